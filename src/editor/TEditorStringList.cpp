@@ -1,0 +1,807 @@
+#include "editor/TEditorStringList.h"
+
+#include "editor/TEditorFileWriter.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+// One line. 24 bytes: the text's location and the cache flags share one word.
+struct TEditorStringList::Rec {
+    quint64 bits;            // low 56 bits: location, high 8 bits: Flag set
+    qint32 length;
+    TLineRange range;
+    qint32 expandedLength;
+    TLineObject object;
+
+    quint64 location() const { return bits & LocationMask; }
+    quint8 flags() const { return quint8(bits >> 56); }
+    void setFlags(quint8 f) { bits = location() | (quint64(f) << 56); }
+    void setLocation(quint64 l) { bits = (bits & ~LocationMask) | l; }
+
+    static constexpr quint64 LocationMask = (quint64(1) << 56) - 1;
+};
+
+namespace {
+
+constexpr qint64 OffsetMask = (qint64(1) << 40) - 1;
+constexpr qint64 MinBlockSize = 1 << 20;
+constexpr qint64 MinGarbageToCompact = 1 << 20;
+constexpr int MaxBlocks = 1 << 15;
+
+// Asks for huge pages behind a large fresh allocation: loading a big file otherwise
+// spends much of its time faulting in 4 KiB pages one by one.
+void adviseHugePages(void* p, size_t size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t Huge = 2 << 20;
+    if (size < 4 * Huge)
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + Huge - 1) & ~(Huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(Huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(size);
+#endif
+}
+
+[[noreturn]] void throwIndex(int i)
+{
+    throw EEditorStringList(QStringLiteral("Invalid stringlist index %1").arg(i));
+}
+
+// Column arithmetic of tab expansion; the result has one byte per display column.
+qint64 expandedLength(QByteArrayView s, int tabWidth)
+{
+    if (tabWidth <= 1)
+        return s.size();
+    qint64 column = 0;
+    for (char c : s)
+        column += c == '\t' ? tabWidth - column % tabWidth : 1;
+    return column;
+}
+
+QByteArray expandTabs(QByteArrayView s, int tabWidth)
+{
+    if (tabWidth <= 1) {
+        QByteArray out = s.toByteArray();
+        out.replace('\t', ' ');
+        return out;
+    }
+    QByteArray out(expandedLength(s, tabWidth), Qt::Uninitialized);
+    char* d = out.data();
+    qint64 column = 0;
+    for (char c : s) {
+        if (c == '\t') {
+            const qint64 n = tabWidth - column % tabWidth;
+            std::memset(d + column, '\t', n);
+            column += n;
+        } else {
+            d[column++] = c;
+        }
+    }
+    return out;
+}
+
+// Finds the line breaks of data and reports each line's [start, end) to emit.
+// CR LF, a lone CR and a lone LF each end one line; a break at the very end adds no
+// empty line. Returns which break bytes were seen.
+struct BreakScan {
+    bool sawCr = false;
+    bool sawLf = false;
+};
+
+template <typename Emit>
+BreakScan scanLines(const char* data, qint64 size, Emit emitLine)
+{
+    BreakScan seen;
+    qint64 lineStart = 0;
+    auto onBreak = [&](qint64 at) {
+        emitLine(lineStart, at);
+        qint64 next = at;
+        if (data[next] == '\r') {
+            seen.sawCr = true;
+            ++next;
+        }
+        if (next < size && data[next] == '\n') {
+            seen.sawLf = true;
+            ++next;
+        }
+        lineStart = next;
+    };
+    qint64 i = 0;
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 64 <= size; i += 64) {
+        quint64 mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
+            const quint32 m = quint32(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+            mask |= quint64(m) << (16 * k);
+        }
+        while (mask) {
+            const qint64 at = i + __builtin_ctzll(mask);
+            mask &= mask - 1;
+            if (at >= lineStart)     // the LF of a CR LF pair was consumed with its CR
+                onBreak(at);
+        }
+    }
+#endif
+    for (i = qMax(i, lineStart); i < size; ++i)
+        if ((data[i] == '\r' || data[i] == '\n') && i >= lineStart)
+            onBreak(i);
+    if (lineStart < size)
+        emitLine(lineStart, size);
+    return seen;
+}
+
+} // namespace
+
+// Keeps the update count balanced when an operation throws halfway.
+class TEditorStringList::UpdateGuard {
+public:
+    explicit UpdateGuard(TEditorStringList& list) : list_(list) { list_.BeginUpdate(); }
+    ~UpdateGuard() { list_.EndUpdate(); }
+
+private:
+    TEditorStringList& list_;
+};
+
+TEditorStringList::TEditorStringList()
+{
+    static_assert(sizeof(Rec) == 24, "a line record must stay small: a file has millions");
+}
+
+TEditorStringList::~TEditorStringList()
+{
+    destroying_ = true;
+    std::free(recs_);
+}
+
+// --- records -------------------------------------------------------------------------
+
+TEditorStringList::Rec& TEditorStringList::rec(int i) const
+{
+    return recs_[i < gapStart_ ? i : i + (capacity_ - count_)];
+}
+
+void TEditorStringList::checkIndex(int i, int limit) const
+{
+    if (i < 0 || i > limit)
+        throwIndex(i);
+}
+
+void TEditorStringList::moveGap(int to)
+{
+    const int gap = capacity_ - count_;
+    if (gap == 0 || to == gapStart_) {
+        gapStart_ = to;
+        return;
+    }
+    if (to < gapStart_)
+        std::memmove(recs_ + to + gap, recs_ + to, sizeof(Rec) * (gapStart_ - to));
+    else
+        std::memmove(recs_ + gapStart_, recs_ + gapStart_ + gap, sizeof(Rec) * (to - gapStart_));
+    gapStart_ = to;
+}
+
+void TEditorStringList::reallocate(int newCapacity)
+{
+    const int tail = count_ - gapStart_;
+    if (newCapacity == 0) {
+        std::free(recs_);
+        recs_ = nullptr;
+        capacity_ = 0;
+        gapStart_ = 0;
+        return;
+    }
+    if (newCapacity < capacity_)
+        std::memmove(recs_ + newCapacity - tail, recs_ + capacity_ - tail, sizeof(Rec) * tail);
+    // Records are trivially copyable; realloc lets large arrays grow without copying.
+    Rec* grown = static_cast<Rec*>(std::realloc(recs_, sizeof(Rec) * size_t(newCapacity)));
+    if (!grown)
+        throw std::bad_alloc();
+    recs_ = grown;
+    if (newCapacity > capacity_)
+        std::memmove(recs_ + newCapacity - tail, recs_ + capacity_ - tail, sizeof(Rec) * tail);
+    capacity_ = newCapacity;
+}
+
+void TEditorStringList::SetCapacity(int capacity)
+{
+    if (capacity < count_)
+        throw EEditorStringList(QStringLiteral("Stringlist capacity cannot be smaller than count"));
+    if (capacity != capacity_)
+        reallocate(capacity);
+}
+
+void TEditorStringList::growForOne()
+{
+    if (count_ == capacity_)
+        reallocate(capacity_ + (capacity_ > 64 ? capacity_ / 4 : 16));
+}
+
+void TEditorStringList::insertRecords(int i, int n, const Rec& init)
+{
+    moveGap(i);
+    for (int k = 0; k < n; ++k)
+        recs_[i + k] = init;
+    gapStart_ += n;
+    count_ += n;
+}
+
+// --- text storage --------------------------------------------------------------------
+
+const char* TEditorStringList::textOf(const Rec& r) const
+{
+    const quint64 l = r.location();
+    return blocks_[int(l >> BlockShift)].bytes.constData() + (l & OffsetMask);
+}
+
+char* TEditorStringList::appendSpace(qint64 n, quint64* location)
+{
+    if (blocks_.isEmpty() || blocks_.back().bytes.size() - blocks_.back().used < n) {
+        if (blocks_.size() >= MaxBlocks)
+            compactIfWasteful();
+        Block block;
+        block.bytes = QByteArray(qMax(n, MinBlockSize), Qt::Uninitialized);
+        blocks_.append(std::move(block));
+    }
+    Block& b = blocks_.back();
+    *location = (quint64(blocks_.size() - 1) << BlockShift) | quint64(b.used);
+    char* at = b.bytes.data() + b.used;
+    b.used += n;
+    return at;
+}
+
+void TEditorStringList::releaseText(const Rec& r)
+{
+    garbage_ += r.length;
+}
+
+void TEditorStringList::assignText(Rec& r, QByteArrayView s)
+{
+    if (s.size() > INT32_MAX)
+        throw EEditorStringList(QStringLiteral("Line is too long (%1 bytes)").arg(s.size()));
+    const qint32 n = qint32(s.size());
+    if (r.length > 0 && n <= r.length) {
+        const quint64 l = r.location();
+        char* d = blocks_[int(l >> BlockShift)].bytes.data() + (l & OffsetMask);
+        std::memmove(d, s.data(), n);
+        garbage_ += r.length - n;
+        r.length = n;
+        return;
+    }
+    if (r.length > 0) {
+        // A line at the end of the last block grows in place, as typing does.
+        const quint64 l = r.location();
+        const int blockIndex = int(l >> BlockShift);
+        Block& b = blocks_[blockIndex];
+        const qint64 end = qint64(l & OffsetMask) + r.length;
+        if (blockIndex == blocks_.size() - 1 && end == b.used && b.bytes.size() - b.used >= n - r.length) {
+            std::memmove(b.bytes.data() + (l & OffsetMask), s.data(), n);
+            b.used += n - r.length;
+            r.length = n;
+            return;
+        }
+    }
+    // s may point into this buffer's own storage, which appendSpace can move.
+    QByteArray copy;
+    const char* source = s.data();
+    for (const Block& b : std::as_const(blocks_))
+        if (source >= b.bytes.constData() && source < b.bytes.constData() + b.bytes.size()) {
+            copy = s.toByteArray();
+            source = copy.constData();
+            break;
+        }
+    releaseText(r);
+    r.length = 0;
+    quint64 location = 0;
+    if (n > 0) {
+        std::memcpy(appendSpace(n, &location), source, n);
+    }
+    r.setLocation(location);
+    r.length = n;
+}
+
+void TEditorStringList::compactIfWasteful()
+{
+    qint64 used = 0;
+    for (const Block& b : std::as_const(blocks_)) used += b.used;
+    if (garbage_ < MinGarbageToCompact || garbage_ * 2 < used) {
+        if (blocks_.size() < MaxBlocks)
+            return;
+    }
+    const qint64 live = used - garbage_;
+    Block fresh;
+    fresh.bytes = QByteArray(qMax<qint64>(live, 1), Qt::Uninitialized);
+    char* d = fresh.bytes.data();
+    for (int i = 0; i < count_; ++i) {
+        Rec& r = rec(i);
+        if (r.length > 0) {
+            std::memcpy(d + fresh.used, textOf(r), r.length);
+            r.setLocation(quint64(fresh.used));
+            fresh.used += r.length;
+        } else {
+            r.setLocation(0);
+        }
+    }
+    blocks_.clear();
+    blocks_.append(std::move(fresh));
+    garbage_ = 0;
+}
+
+qint64 TEditorStringList::ArenaBytes() const
+{
+    qint64 total = 0;
+    for (const Block& b : blocks_) total += b.bytes.size();
+    return total;
+}
+
+void TEditorStringList::clearStorage()
+{
+    std::free(recs_);
+    recs_ = nullptr;
+    count_ = capacity_ = gapStart_ = 0;
+    blocks_.clear();
+    garbage_ = 0;
+}
+
+// --- the general list ----------------------------------------------------------------
+
+void TEditorStringList::BeginUpdate()
+{
+    if (updateCount_++ == 0 && !destroying_ && OnLinesChanging)
+        OnLinesChanging(this);
+}
+
+void TEditorStringList::EndUpdate()
+{
+    if (--updateCount_ == 0 && !destroying_ && OnLinesChanged)
+        OnLinesChanged(this);
+}
+
+QByteArray TEditorStringList::Get(int i) const
+{
+    return LineView(i).toByteArray();
+}
+
+QByteArrayView TEditorStringList::LineView(int i) const
+{
+    if (i < 0 || i >= count_)
+        return {};
+    const Rec& r = rec(i);
+    return r.length == 0 ? QByteArrayView() : QByteArrayView(textOf(r), r.length);
+}
+
+void TEditorStringList::Put(int i, QByteArrayView s)
+{
+    if ((count_ == 0 && i == 0) || i == count_) {
+        Add(s);
+        return;
+    }
+    checkIndex(i, count_ - 1);
+    UpdateGuard update(*this);
+    Rec& r = rec(i);
+    assignText(r, s);
+    r.setFlags(ExpandedLengthStale);
+    r.expandedLength = -1;
+    longestLine_ = -1;
+    if (OnLinesPut) OnLinesPut(this, i, 1);
+    compactIfWasteful();
+}
+
+int TEditorStringList::Add(QByteArrayView s)
+{
+    const int index = count_;
+    Insert(index, s);
+    return index;
+}
+
+void TEditorStringList::Insert(int i, QByteArrayView s)
+{
+    checkIndex(i, count_);
+    UpdateGuard update(*this);
+    growForOne();
+    Rec r{0, 0, NoRange, -1, 0};
+    r.setFlags(ExpandedLengthStale);
+    assignText(r, s);
+    insertRecords(i, 1, r);
+    longestLine_ = -1;
+    if (OnLinesInserted) OnLinesInserted(this, i, 1);
+}
+
+void TEditorStringList::InsertLines(int i, int n)
+{
+    if (n <= 0)
+        return;
+    checkIndex(i, count_);
+    UpdateGuard update(*this);
+    if (qint64(count_) + n > INT32_MAX)
+        throw EEditorStringList(QStringLiteral("Too many lines"));
+    if (count_ + n > capacity_)
+        reallocate(count_ + n);
+    insertRecords(i, n, Rec{0, 0, 0, 0, 0});
+    longestLine_ = -1;
+    if (OnLinesInserted) OnLinesInserted(this, i, n);
+}
+
+void TEditorStringList::Delete(int i)
+{
+    checkIndex(i, count_ - 1);
+    DeleteLines(i, 1);
+}
+
+void TEditorStringList::DeleteLines(int i, int n)
+{
+    if (n <= 0)
+        return;
+    checkIndex(i, count_ - 1);
+    n = qMin(n, count_ - i);
+    UpdateGuard update(*this);
+    moveGap(i);
+    for (int k = 0; k < n; ++k)
+        releaseText(rec(i + k));
+    count_ -= n;
+    longestLine_ = -1;
+    if (OnLinesDeleted) OnLinesDeleted(this, i, n);
+    compactIfWasteful();
+}
+
+void TEditorStringList::Exchange(int i, int j)
+{
+    checkIndex(i, count_ - 1);
+    checkIndex(j, count_ - 1);
+    UpdateGuard update(*this);
+    std::swap(rec(i), rec(j));
+    if (longestLine_ == i) longestLine_ = j;
+    else if (longestLine_ == j) longestLine_ = i;
+}
+
+void TEditorStringList::Clear()
+{
+    longestLine_ = -1;
+    if (count_ == 0) {
+        clearStorage();
+        return;
+    }
+    UpdateGuard update(*this);
+    clearStorage();
+    if (OnLinesCleared) OnLinesCleared(this);
+}
+
+TLineObject TEditorStringList::GetObject(int i) const
+{
+    return i < 0 || i >= count_ ? 0 : rec(i).object;
+}
+
+void TEditorStringList::PutObject(int i, TLineObject object)
+{
+    checkIndex(i, count_ - 1);
+    rec(i).object = object;
+}
+
+QByteArray TEditorStringList::Text() const
+{
+    if (count_ == 0)
+        return {};
+    qint64 size = qint64(count_ - 1) * 2;
+    for (int i = 0; i < count_; ++i) size += rec(i).length;
+    QByteArray text(size, Qt::Uninitialized);
+    char* d = text.data();
+    for (int i = 0; i < count_; ++i) {
+        if (i > 0) { *d++ = '\r'; *d++ = '\n'; }
+        const Rec& r = rec(i);
+        if (r.length) { std::memcpy(d, textOf(r), r.length); d += r.length; }
+    }
+    return text;
+}
+
+void TEditorStringList::loadBytes(QByteArray data, const QString& source)
+{
+    // Lines point into data itself, which becomes the first text block. Everything that
+    // can fail happens before the old lines are cleared.
+    data.detach();
+    const char* bytes = data.constData();
+    const qint64 size = data.size();
+    int capacity = int(qMin<qint64>(size / 32 + 64, INT32_MAX));
+    int count = 0;
+    Rec* recs = static_cast<Rec*>(std::malloc(sizeof(Rec) * size_t(capacity)));
+    if (!recs)
+        throw std::bad_alloc();
+    adviseHugePages(recs, sizeof(Rec) * size_t(capacity));
+    Rec fresh{0, 0, NoRange, -1, 0};
+    fresh.setFlags(ExpandedLengthStale);
+    qint64 breakBytes = size;
+    BreakScan seen;
+    try {
+        seen = scanLines(bytes, size, [&](qint64 start, qint64 end) {
+            if (end - start > INT32_MAX)
+                throw EFileError(QStringLiteral("%1 has a line longer than 2 GB, which cannot be edited.").arg(source));
+            if (count == capacity) {
+                if (capacity == INT32_MAX)
+                    throw EFileError(QStringLiteral("%1 has too many lines to be edited.").arg(source));
+                const int grown = int(qMin<qint64>(qint64(capacity) * 2, INT32_MAX));
+                Rec* more = static_cast<Rec*>(std::realloc(recs, sizeof(Rec) * size_t(grown)));
+                if (!more)
+                    throw std::bad_alloc();
+                recs = more;
+                adviseHugePages(recs, sizeof(Rec) * size_t(grown));
+                capacity = grown;
+            }
+            Rec& r = recs[count++];
+            r = fresh;
+            r.setLocation(quint64(start));
+            r.length = qint32(end - start);
+            breakBytes -= end - start;
+        });
+    } catch (...) {
+        std::free(recs);
+        throw;
+    }
+    // Give back what the estimate over-allocated.
+    if (count == 0) {
+        std::free(recs);
+        recs = nullptr;
+        capacity = 0;
+    } else if (count < capacity) {
+        if (Rec* fitted = static_cast<Rec*>(std::realloc(recs, sizeof(Rec) * size_t(count))))
+            recs = fitted;
+        capacity = count;
+    }
+    try {
+        Clear();
+    } catch (...) {
+        std::free(recs);
+        throw;
+    }
+    recs_ = recs;
+    capacity_ = capacity;
+    count_ = count;
+    gapStart_ = count;
+    blocks_.clear();
+    garbage_ = 0;
+    if (count > 0) {
+        Block block;
+        block.bytes = std::move(data);
+        block.used = size;
+        blocks_.append(std::move(block));
+        garbage_ = breakBytes;
+    }
+    longestLine_ = -1;
+    if (seen.sawCr && !seen.sawLf) lineBreak_ = LineBreakStyle::Cr;
+    else if (seen.sawLf && !seen.sawCr) lineBreak_ = LineBreakStyle::Lf;
+    else lineBreak_ = LineBreakStyle::CrLf;
+    if (count_ > 0 && OnLinesInserted) OnLinesInserted(this, 0, count_);
+}
+
+void TEditorStringList::SetText(QByteArrayView text)
+{
+    UpdateGuard update(*this);
+    const LineBreakStyle style = lineBreak_;
+    loadBytes(text.toByteArray(), QStringLiteral("The text"));
+    lineBreak_ = style;
+}
+
+void TEditorStringList::AddStrings(const QList<QByteArray>& lines)
+{
+    if (lines.isEmpty())
+        return;
+    UpdateGuard update(*this);
+    longestLine_ = -1;
+    const int first = count_;
+    const int n = int(lines.size());
+    if (count_ + n > capacity_)
+        reallocate((count_ + n + 15) / 16 * 16);
+    moveGap(count_);
+    for (const QByteArray& line : lines) {
+        Rec r{0, 0, NoRange, -1, 0};
+        r.setFlags(ExpandedLengthStale);
+        assignText(r, line);
+        insertRecords(count_, 1, r);
+    }
+    if (OnLinesInserted) OnLinesInserted(this, first, n);
+}
+
+void TEditorStringList::AddStrings(const TEditorStringList& other)
+{
+    if (other.count_ == 0)
+        return;
+    UpdateGuard update(*this);
+    longestLine_ = -1;
+    const int first = count_;
+    const int n = other.count_;
+    if (count_ + n > capacity_)
+        reallocate((count_ + n + 15) / 16 * 16);
+    for (int k = 0; k < n; ++k) {
+        Rec r{0, 0, NoRange, -1, other.rec(k).object};
+        r.setFlags(ExpandedLengthStale);
+        assignText(r, other.LineView(k));
+        insertRecords(count_, 1, r);
+    }
+    if (OnLinesInserted) OnLinesInserted(this, first, n);
+}
+
+void TEditorStringList::Assign(const QList<QByteArray>& lines)
+{
+    UpdateGuard update(*this);
+    Clear();
+    AddStrings(lines);
+}
+
+void TEditorStringList::Assign(const TEditorStringList& other)
+{
+    if (&other == this)
+        return;
+    UpdateGuard update(*this);
+    Clear();
+    AddStrings(other);
+}
+
+// --- files ---------------------------------------------------------------------------
+
+void TEditorStringList::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray data;
+    try {
+        if (file.isSequential()) {
+            data = file.readAll();
+        } else {
+            const qint64 size = file.size();
+            data = QByteArray(size, Qt::Uninitialized);
+            adviseHugePages(data.data(), size_t(size));
+            qint64 got = 0;
+            while (got < size) {
+                const qint64 n = file.read(data.data() + got, size - got);
+                if (n <= 0)
+                    break;
+                got += n;
+            }
+            if (got != size)
+                throw EFileError(QStringLiteral("Error reading file \"%1\". %2").arg(fileName, file.errorString()));
+        }
+    } catch (const std::bad_alloc&) {
+        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(fileName));
+    }
+    UpdateGuard update(*this);
+    loadBytes(std::move(data), fileName);
+}
+
+void TEditorStringList::LoadFromStream(QIODevice& stream)
+{
+    if (!stream.isSequential())
+        stream.seek(0);
+    QByteArray data = stream.readAll();
+    UpdateGuard update(*this);
+    loadBytes(std::move(data), QStringLiteral("The stream"));
+}
+
+void TEditorStringList::SaveToStream(QIODevice& stream) const
+{
+    const int breakSize = lineBreak_ == LineBreakStyle::CrLf ? 2 : 1;
+    qint64 size = qint64(count_) * breakSize;
+    for (int i = 0; i < count_; ++i) size += rec(i).length;
+    QByteArray text(size, Qt::Uninitialized);
+    char* d = text.data();
+    for (int i = 0; i < count_; ++i) {
+        const Rec& r = rec(i);
+        if (r.length) { std::memcpy(d, textOf(r), r.length); d += r.length; }
+        if (lineBreak_ != LineBreakStyle::Lf) *d++ = '\r';
+        if (lineBreak_ != LineBreakStyle::Cr) *d++ = '\n';
+    }
+    if (stream.write(text) != size)
+        throw EFileError(QStringLiteral("Error writing the text. %1").arg(stream.errorString()));
+}
+
+void TEditorStringList::SaveToFile(const QString& fileName) const
+{
+    TEditorFileWriter writer(fileName, lineBreak_);
+    for (int i = 0; i < count_; ++i)
+        writer.writeLine(LineView(i));
+    writer.commit();
+}
+
+// --- tabs, ranges, flags -------------------------------------------------------------
+
+void TEditorStringList::SetTabWidth(int width)
+{
+    if (width == tabWidth_)
+        return;
+    tabWidth_ = width;
+    longestLine_ = -1;
+    for (int i = 0; i < count_; ++i) {
+        Rec& r = rec(i);
+        r.expandedLength = -1;
+        r.setFlags(quint8((r.flags() & ~TabsAbsent) | ExpandedLengthStale));
+    }
+}
+
+void TEditorStringList::updateExpansion(Rec& r) const
+{
+    quint8 flags = r.flags() & ~(TabsPresent | TabsAbsent | ExpandedLengthStale);
+    if (r.length == 0) {
+        r.expandedLength = 0;
+        flags |= TabsAbsent;
+    } else {
+        const QByteArrayView text(textOf(r), r.length);
+        if (!std::memchr(text.data(), '\t', size_t(text.size()))) {
+            r.expandedLength = r.length;
+            flags |= TabsAbsent;
+        } else {
+            r.expandedLength = qint32(qMin<qint64>(expandedLength(text, tabWidth_), INT32_MAX));
+            flags |= TabsPresent;
+        }
+    }
+    r.setFlags(flags);
+}
+
+QByteArray TEditorStringList::ExpandedLine(int i) const
+{
+    if (i < 0 || i >= count_)
+        return {};
+    Rec& r = rec(i);
+    if (r.flags() & ExpandedLengthStale)
+        updateExpansion(r);
+    if (r.flags() & TabsAbsent)
+        return Get(i);
+    return expandTabs(LineView(i), tabWidth_);
+}
+
+int TEditorStringList::ExpandedLineLength(int i) const
+{
+    if (i < 0 || i >= count_)
+        return 0;
+    Rec& r = rec(i);
+    if (r.flags() & ExpandedLengthStale)
+        updateExpansion(r);
+    return r.expandedLength;
+}
+
+int TEditorStringList::LongestLineLength() const
+{
+    if (longestLine_ < 0 && count_ > 0) {
+        int best = 0;
+        for (int i = 0; i < count_; ++i) {
+            const int len = ExpandedLineLength(i);
+            if (len > best) {
+                best = len;
+                longestLine_ = i;
+            }
+        }
+    }
+    return longestLine_ < 0 ? 0 : ExpandedLineLength(longestLine_);
+}
+
+TLineRange TEditorStringList::LineRange(int i) const
+{
+    return i < 0 || i >= count_ ? 0 : rec(i).range;
+}
+
+void TEditorStringList::SetLineRange(int i, TLineRange range)
+{
+    checkIndex(i, count_ - 1);
+    UpdateGuard update(*this);
+    rec(i).range = range;
+}
+
+quint8 TEditorStringList::LineFlags(int i) const
+{
+    return i < 0 || i >= count_ ? 0 : rec(i).flags();
+}

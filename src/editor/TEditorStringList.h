@@ -1,0 +1,174 @@
+// Holds the text of one editor as a list of byte-string lines with per-line scan state.
+#pragma once
+
+#include "shell/NorvelError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Raised for an index or capacity outside what an operation allows; nothing has changed.
+class EEditorStringList : public ENorvelError {
+public:
+    using ENorvelError::ENorvelError;
+};
+
+enum class LineBreakStyle : quint8 { CrLf = 0, Lf = 1, Cr = 2 };
+
+// The highlighter's scan state at the end of a line; only the highlighter that stored it
+// knows what it means.
+using TLineRange = qint32;
+inline constexpr TLineRange NoRange = -1;
+
+// What the buffer keeps for a line on its owner's behalf and never interprets.
+using TLineObject = quint32;
+
+// The lines of one document. Lines are byte strings that may hold any byte value
+// (NUL and invalid UTF-8 included) and never contain the line break itself; line
+// indexes are 0-based.
+//
+// Every change is reported to the owner: a change outside any update sends
+// OnLinesChanging, the line notification, then OnLinesChanged; inside an outer
+// BeginUpdate/EndUpdate only the line notifications come, and one Changing/Changed pair
+// brackets the batch.
+//
+// Storage: line texts live in one byte arena (a loaded file's bytes are used in place),
+// and the fixed-size line records sit in a gap array, so inserting or deleting lines near
+// the previous edit moves only the records in between. Views returned by LineView stay
+// valid until the next change of the buffer.
+class TEditorStringList {
+public:
+    TEditorStringList();
+    ~TEditorStringList();
+    TEditorStringList(const TEditorStringList&) = delete;
+    TEditorStringList& operator=(const TEditorStringList&) = delete;
+
+    // --- the general list ---------------------------------------------------------
+    int Count() const { return count_; }
+    int Capacity() const { return capacity_; }
+    // Throws EEditorStringList when below Count().
+    void SetCapacity(int capacity);
+
+    // The text of line i; empty outside 0..Count()-1.
+    QByteArray Get(int i) const;
+    // The same without copying; valid until the next change.
+    QByteArrayView LineView(int i) const;
+    // Replaces line i (keeping its range and object). Put(Count(), s) and Put(0, s) on
+    // an empty buffer append instead.
+    void Put(int i, QByteArrayView s);
+    int Add(QByteArrayView s);
+    void Insert(int i, QByteArrayView s);
+    void Delete(int i);
+    // Opens n empty lines (range 0, expanded length 0) at i; n <= 0 does nothing.
+    void InsertLines(int i, int n);
+    // Removes n lines from i, n clamped to the lines left; n <= 0 does nothing.
+    void DeleteLines(int i, int n);
+    void Exchange(int i, int j);
+    void Clear();
+    TLineObject GetObject(int i) const;
+    void PutObject(int i, TLineObject object);
+
+    // All lines joined with CR LF, no break after the last.
+    QByteArray Text() const;
+    // Replaces everything with the lines of text, split at CR, LF and CR LF; a trailing
+    // break adds no empty line. The line-break style is not changed.
+    void SetText(QByteArrayView text);
+    void AddStrings(const QList<QByteArray>& lines);
+    void AddStrings(const TEditorStringList& other);
+    void Assign(const QList<QByteArray>& lines);
+    void Assign(const TEditorStringList& other);
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    // Loading splits at CR, LF and CR LF (LF CR is two breaks) and sets the line-break
+    // style: Cr when only CRs were seen, Lf when only LFs, else CrLf. A failed load
+    // leaves the buffer cleared and throws EFileError.
+    void LoadFromFile(const QString& fileName);
+    void LoadFromStream(QIODevice& stream);
+    // Saving writes every line followed by the style's break (the last line too). The
+    // file is replaced atomically with its permissions kept: on any failure the old
+    // file is untouched and EFileError is thrown.
+    void SaveToFile(const QString& fileName) const;
+    void SaveToStream(QIODevice& stream) const;
+
+    LineBreakStyle LineBreak() const { return lineBreak_; }
+    void SetLineBreak(LineBreakStyle style) { lineBreak_ = style; }
+    // A break is written after the last line and a loaded file's final break adds no line.
+    bool TerminateLastLine() const { return true; }
+
+    // --- tabs and the longest line --------------------------------------------------
+    int TabWidth() const { return tabWidth_; }
+    // Invalidates every line's cached expanded length.
+    void SetTabWidth(int width);
+    // The line with each tab replaced by as many TAB characters as display columns it
+    // covers (tab width 1 or less: one space), so the result has one byte per column.
+    QByteArray ExpandedLine(int i) const;
+    int ExpandedLineLength(int i) const;
+    int LongestLineLength() const;
+
+    TLineRange LineRange(int i) const;
+    void SetLineRange(int i, TLineRange range);
+
+    // --- notifications ---------------------------------------------------------------
+    std::function<void(TEditorStringList* sender)> OnLinesChanging;
+    std::function<void(TEditorStringList* sender)> OnLinesChanged;
+    std::function<void(TEditorStringList* sender)> OnLinesCleared;
+    std::function<void(TEditorStringList* sender, int index, int count)> OnLinesInserted;
+    std::function<void(TEditorStringList* sender, int index, int count)> OnLinesDeleted;
+    std::function<void(TEditorStringList* sender, int index, int count)> OnLinesPut;
+
+    // Per-line flags of the tab-expansion cache (exposed for tests and diagnostics).
+    enum Flag : quint8 { TabsPresent = 1, TabsAbsent = 2, ExpandedLengthStale = 4 };
+    quint8 LineFlags(int i) const;
+
+    // Bytes held for text, including space not yet reclaimed after edits.
+    qint64 ArenaBytes() const;
+
+private:
+    struct Rec;
+    class UpdateGuard;
+    friend class UpdateGuard;
+
+    Rec& rec(int i) const;
+    void checkIndex(int i, int limit) const;
+    void moveGap(int to);
+    void ensureCapacity(int needed, int newCapacity);
+    void reallocate(int newCapacity);
+    void growForOne();
+    void releaseText(const Rec& r);
+    void assignText(Rec& r, QByteArrayView s);
+    void compactIfWasteful();
+    void insertRecords(int i, int n, const Rec& init);
+    void updateExpansion(Rec& r) const;
+    void clearStorage();
+    void loadBytes(QByteArray data, const QString& source);
+
+    // Text storage: the first block is usually a loaded file's bytes; edited lines are
+    // appended to the last block. A line's location is (block << BlockShift) | offset.
+    struct Block {
+        QByteArray bytes;    // bytes.size() is the block's capacity
+        qint64 used = 0;
+    };
+    static constexpr int BlockShift = 40;
+    const char* textOf(const Rec& r) const;
+    char* appendSpace(qint64 n, quint64* location);
+
+    Rec* recs_ = nullptr;
+    int count_ = 0;
+    int capacity_ = 0;
+    int gapStart_ = 0;       // records [gapStart_, gapStart_ + capacity_ - count_) are unused
+    QList<Block> blocks_;
+    qint64 garbage_ = 0;     // block bytes in use that no line refers to any more
+    LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
+    int tabWidth_ = 8;
+    mutable int longestLine_ = -1;
+    int updateCount_ = 0;
+    bool destroying_ = false;
+};

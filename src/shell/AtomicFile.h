@@ -1,0 +1,52 @@
+// Writes a whole file so that readers and crashes only ever see the old or the new content.
+#pragma once
+
+#include "shell/NorvelError.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Raised when a file cannot be written; the message names the file and the reason.
+class EFileWriteError : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
+// Streams bytes into a temporary file beside the target and, on commit(), flushes it to
+// disk and renames it over the target, keeping the target's permissions (and owner,
+// where allowed). If anything fails, or commit() is never reached, the target is left
+// untouched and the temporary file removed. A symbolic link is followed, so the file it
+// points to is replaced and the link survives.
+//
+// When the folder refuses new files but the target itself is writable, the file is
+// written in place instead (allowDirectFallback), because refusing to save at all would
+// be worse for the user than losing atomicity.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path, bool allowDirectFallback = false);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Both throw EFileWriteError built from the error format: %1 is the path and %2 the
+    // system's reason.
+    void write(const char* data, qint64 size);
+    void commit();
+
+    void setErrorFormat(const QString& format) { errorFormat_ = format; }
+
+private:
+    [[noreturn]] void fail(const QString& reason);
+    void ensureOpen();
+    void discard();
+
+    QString path_;
+    QString target_;       // path_ with symbolic links resolved
+    QString tempPath_;     // empty when writing in place
+    QString errorFormat_;
+    int fd_ = -1;
+    bool allowDirectFallback_;
+};
+
+// Replaces the file at path with data in one atomic step.
+void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& errorFormat);
