@@ -1,5 +1,6 @@
 #include "editor/TEditorStringList.h"
 
+#include "editor/CharacterSet.h"
 #include "editor/TEditorFileWriter.h"
 
 #include <QFile>
@@ -62,34 +63,55 @@ void adviseHugePages(void* p, size_t size)
     throw EEditorStringList(QStringLiteral("Invalid stringlist index %1").arg(i));
 }
 
-// Column arithmetic of tab expansion; the result has one byte per display column.
-qint64 expandedLength(QByteArrayView s, int tabWidth)
+// Display cells a character takes when expanding: multi-byte UTF-8 characters take
+// one cell (two when wide); without a UTF-8 character set every byte is one cell.
+inline int cellsAt(const CharacterSet* utf8, QByteArrayView s, qsizetype i, int* length)
 {
-    if (tabWidth <= 1)
-        return s.size();
+    if (!utf8 || static_cast<unsigned char>(s[i]) < 0x80) {
+        *length = 1;
+        return 1;
+    }
+    return CharacterSet::cellWidth(utf8->decode(s, i, length));
+}
+
+// Column arithmetic of tab expansion.
+qint64 expandedLength(QByteArrayView s, int tabWidth, const CharacterSet* utf8)
+{
     qint64 column = 0;
-    for (char c : s)
-        column += c == '\t' ? tabWidth - column % tabWidth : 1;
+    for (qsizetype i = 0; i < s.size();) {
+        if (s[i] == '\t') {
+            column += tabWidth <= 1 ? 1 : tabWidth - column % tabWidth;
+            ++i;
+        } else {
+            int n;
+            column += cellsAt(utf8, s, i, &n);
+            i += n;
+        }
+    }
     return column;
 }
 
-QByteArray expandTabs(QByteArrayView s, int tabWidth)
+QByteArray expandTabs(QByteArrayView s, int tabWidth, const CharacterSet* utf8)
 {
-    if (tabWidth <= 1) {
-        QByteArray out = s.toByteArray();
-        out.replace('\t', ' ');
-        return out;
-    }
-    QByteArray out(expandedLength(s, tabWidth), Qt::Uninitialized);
-    char* d = out.data();
+    QByteArray out;
+    out.reserve(s.size() + 8 * tabWidth);
     qint64 column = 0;
-    for (char c : s) {
-        if (c == '\t') {
-            const qint64 n = tabWidth - column % tabWidth;
-            std::memset(d + column, '\t', n);
-            column += n;
+    for (qsizetype i = 0; i < s.size();) {
+        if (s[i] == '\t') {
+            if (tabWidth <= 1) {
+                out += ' ';
+                ++column;
+            } else {
+                const qint64 n = tabWidth - column % tabWidth;
+                out.append(n, '\t');
+                column += n;
+            }
+            ++i;
         } else {
-            d[column++] = c;
+            int n;
+            column += cellsAt(utf8, s, i, &n);
+            out.append(s.sliced(i, n).data(), n);
+            i += n;
         }
     }
     return out;
@@ -725,6 +747,20 @@ void TEditorStringList::SetTabWidth(int width)
     if (width == tabWidth_)
         return;
     tabWidth_ = width;
+    invalidateExpansion();
+}
+
+void TEditorStringList::SetCharacterSet(const CharacterSet* charset)
+{
+    const CharacterSet* utf8 = charset && charset->isUtf8() ? charset : nullptr;
+    if (utf8 == charset_)
+        return;
+    charset_ = utf8;
+    invalidateExpansion();
+}
+
+void TEditorStringList::invalidateExpansion()
+{
     longestLine_ = -1;
     for (int i = 0; i < count_; ++i) {
         Rec& r = rec(i);
@@ -741,13 +777,12 @@ void TEditorStringList::updateExpansion(Rec& r) const
         flags |= TabsAbsent;
     } else {
         const QByteArrayView text(textOf(r), r.length);
-        if (!std::memchr(text.data(), '\t', size_t(text.size()))) {
+        const bool tabs = std::memchr(text.data(), '\t', size_t(text.size())) != nullptr;
+        if (!tabs && !charset_)
             r.expandedLength = r.length;
-            flags |= TabsAbsent;
-        } else {
-            r.expandedLength = qint32(qMin<qint64>(expandedLength(text, tabWidth_), INT32_MAX));
-            flags |= TabsPresent;
-        }
+        else
+            r.expandedLength = qint32(qMin<qint64>(expandedLength(text, tabWidth_, charset_), INT32_MAX));
+        flags |= tabs ? TabsPresent : TabsAbsent;
     }
     r.setFlags(flags);
 }
@@ -761,7 +796,7 @@ QByteArray TEditorStringList::ExpandedLine(int i) const
         updateExpansion(r);
     if (r.flags() & TabsAbsent)
         return Get(i);
-    return expandTabs(LineView(i), tabWidth_);
+    return expandTabs(LineView(i), tabWidth_, charset_);
 }
 
 int TEditorStringList::ExpandedLineLength(int i) const

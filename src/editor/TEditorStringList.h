@@ -11,6 +11,7 @@
 #include <functional>
 
 class QIODevice;
+class CharacterSet;
 
 // Raised for an index or capacity outside what an operation allows; nothing has changed.
 class EEditorStringList : public ENorvelError {
@@ -107,8 +108,14 @@ public:
     int TabWidth() const { return tabWidth_; }
     // Invalidates every line's cached expanded length.
     void SetTabWidth(int width);
+    // With a UTF-8 character set, expansion counts display cells: a multi-byte character
+    // takes one column (two when it is wide) and its bytes are kept as they are. Without
+    // one (the default) every byte is one column. Invalidates the cached lengths.
+    void SetCharacterSet(const CharacterSet* charset);
+    const CharacterSet* GetCharacterSet() const { return charset_; }
     // The line with each tab replaced by as many TAB characters as display columns it
-    // covers (tab width 1 or less: one space), so the result has one byte per column.
+    // covers (tab width 1 or less: one space); in single-byte text the result has one
+    // byte per column.
     QByteArray ExpandedLine(int i) const;
     int ExpandedLineLength(int i) const;
     int LongestLineLength() const;
@@ -147,6 +154,7 @@ private:
     void compactIfWasteful();
     void insertRecords(int i, int n, const Rec& init);
     void updateExpansion(Rec& r) const;
+    void invalidateExpansion();
     void clearStorage();
     void loadBytes(QByteArray data, const QString& source);
 
@@ -168,6 +176,7 @@ private:
     qint64 garbage_ = 0;     // block bytes in use that no line refers to any more
     LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
     int tabWidth_ = 8;
+    const CharacterSet* charset_ = nullptr;
     mutable int longestLine_ = -1;
     int updateCount_ = 0;
     bool destroying_ = false;

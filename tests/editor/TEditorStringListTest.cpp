@@ -1,3 +1,4 @@
+#include "editor/CharacterSet.h"
 #include "editor/TEditorStringList.h"
 
 #include "TestSupport.h"
@@ -364,6 +365,23 @@ TEST(TEditorStringList, TabExpansion)
 
     list.SetTabWidth(3);   // not a power of two
     EXPECT_EQ(list.ExpandedLine(0), "\t\t\tx\t\ty");
+}
+
+TEST(TEditorStringList, Utf8ExpansionCountsDisplayCells)
+{
+    TEditorStringList list;
+    list.Add("\xC3\xA9\tx");        // é, tab, x
+    list.Add("\xE6\xBC\xA2\ty");    // a wide character, tab, y
+    list.Add("\xC3\xA9\xFF");        // é and an invalid byte: two cells
+    list.SetTabWidth(4);
+    EXPECT_EQ(list.ExpandedLineLength(0), 6) << "bytes, before the character set is known";
+    list.SetCharacterSet(&CharacterSet::utf8());
+    EXPECT_EQ(list.ExpandedLine(0), "\xC3\xA9\t\t\tx");
+    EXPECT_EQ(list.ExpandedLineLength(0), 5);
+    EXPECT_EQ(list.ExpandedLine(1), "\xE6\xBC\xA2\t\ty");
+    EXPECT_EQ(list.ExpandedLineLength(1), 5);
+    EXPECT_EQ(list.ExpandedLineLength(2), 2);
+    EXPECT_EQ(list.LongestLineLength(), 5);
 }
 
 TEST(TEditorStringList, LongestLineFollowsChanges)
