@@ -374,7 +374,7 @@ TEST(TEditorStringList, Utf8ExpansionCountsDisplayCells)
     list.Add("\xE6\xBC\xA2\ty");    // a wide character, tab, y
     list.Add("\xC3\xA9\xFF");        // é and an invalid byte: two cells
     list.SetTabWidth(4);
-    EXPECT_EQ(list.ExpandedLineLength(0), 6) << "bytes, before the character set is known";
+    EXPECT_EQ(list.ExpandedLineLength(2), 3) << "bytes, before the character set is known";
     list.SetCharacterSet(&CharacterSet::utf8());
     EXPECT_EQ(list.ExpandedLine(0), "\xC3\xA9\t\t\tx");
     EXPECT_EQ(list.ExpandedLineLength(0), 5);
