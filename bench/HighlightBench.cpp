@@ -1,0 +1,138 @@
+// A full highlighting rescan of a 100 MB C++-like document with the C/C++ highlighter,
+// against QScintilla's C++ lexer on the same text when the benchmark is linked with it.
+#include "BenchSupport.h"
+
+#include "editor/TEditorStringList.h"
+#include "highlight/HighlighterScan.h"
+#include "highlight/languages/TCppHighlighter.h"
+
+#include <cstdio>
+
+// The peer needs QtWidgets and QScintilla, which norvel_core does not bring; it is
+// measured when the benchmark target links Qt6::Widgets and qscintilla2_qt6.
+#if __has_include(<QAbstractScrollArea>) && __has_include(<Qsci/qsciscintilla.h>)
+#define NORVEL_BENCH_QSCINTILLA 1
+#include <QApplication>
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+#endif
+
+namespace {
+
+constexpr qint64 FileBytes = 100LL << 20;
+// The lexing speed of QScintilla's C++ lexer on this text as measured when this goal was
+// set, for builds that do not link the peer.
+constexpr double RecordedPeerMBps = 28.0;
+
+struct Fixture {
+    QByteArray text;
+    int lines = 0;
+    TEditorStringList buffer;
+
+    Fixture()
+    {
+        text = bench::GenerateSourceText(FileBytes, &lines);
+        buffer.SetText(text);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void bytesPerIteration(benchmark::State& state)
+{
+    state.SetBytesProcessed(state.iterations() * fixture().text.size());
+}
+
+// Every stored state is recomputed, as when a highlighter is assigned or its colours change.
+void CppFullRescan(benchmark::State& state)
+{
+    TCppHighlighter highlighter;
+    TEditorStringList& lines = fixture().buffer;
+    for (auto _ : state) {
+        lines.BeginUpdate();
+        RescanAllRanges(lines, highlighter);
+        lines.EndUpdate();
+    }
+    benchmark::DoNotOptimize(lines.LineRange(lines.Count() - 1));
+    bytesPerIteration(state);
+}
+
+// The floor: reading every byte of every line once, with no highlighting at all.
+void LineWalk(benchmark::State& state)
+{
+    const TEditorStringList& lines = fixture().buffer;
+    for (auto _ : state) {
+        quint64 sum = 0;
+        for (int i = 0, n = lines.Count(); i < n; ++i)
+            for (char c : lines.LineView(i)) sum += uchar(c);
+        benchmark::DoNotOptimize(sum);
+    }
+    bytesPerIteration(state);
+}
+
+#ifdef NORVEL_BENCH_QSCINTILLA
+void QScintillaCppLexer(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_highlight";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    QsciScintilla editor;
+    QsciLexerCPP lexer;
+    editor.setLexer(&lexer);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(fixture().text.size()),
+                         fixture().text.constData());
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
+        state.ResumeTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    }
+    if (editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) != fixture().text.size())
+        state.SkipWithError("the peer did not style the whole text");
+    bytesPerIteration(state);
+}
+BENCHMARK(QScintillaCppLexer)->Unit(benchmark::kMillisecond)->MinTime(2);
+#endif
+
+BENCHMARK(CppFullRescan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(LineWalk)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+double megabytesPerSecond(double seconds)
+{
+    return seconds > 0 ? double(FileBytes) / (1 << 20) / seconds : 0.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = megabytesPerSecond(reporter.seconds("CppFullRescan"));
+    std::printf("\n%d lines, %.0f MB\n", fixture().lines, double(FileBytes) / (1 << 20));
+    std::printf("%-40s %8.1f MB/s\n", "CppFullRescan", ours);
+    std::printf("%-40s %8.1f MB/s\n", "LineWalk (reading every byte once)",
+                megabytesPerSecond(reporter.seconds("LineWalk")));
+#ifdef NORVEL_BENCH_QSCINTILLA
+    const double peer = megabytesPerSecond(reporter.seconds("QScintillaCppLexer"));
+    std::printf("%-40s %8.1f MB/s\n", "QScintillaCppLexer", peer);
+    std::printf("%-40s %6.2fx faster  (goal: at least 3x)\n", "CppFullRescan vs QScintillaCppLexer",
+                peer > 0 ? ours / peer : 0.0);
+#else
+    std::printf("%-40s %6.2fx faster  (goal: at least 3x; against the recorded %.0f MB/s, the peer is "
+                "not linked into this build)\n",
+                "CppFullRescan vs QScintilla C++ lexer", ours / RecordedPeerMBps, RecordedPeerMBps);
+#endif
+    benchmark::Shutdown();
+    return 0;
+}

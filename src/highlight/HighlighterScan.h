@@ -1,0 +1,51 @@
+// What the editor engine runs on a text buffer with a highlighter: rescans, token lookup, word characters.
+#pragma once
+
+#include "highlight/ByteSet.h"
+
+#include <QByteArray>
+
+class TCustomHighlighter;
+class TEditorStringList;
+class THighlighterAttributes;
+
+// Rescans from line index on and stores each line's end state in the buffer, stopping
+// at the first line whose new end state equals the one it already had. Returns the
+// index of the last line scanned (its stored state is now current), or index itself
+// when it is at or past the line count. Line index starts from the state stored for
+// the line before it (the cleared state for line 0), so that state must be current.
+// A negative index is taken as 0.
+//
+// Each SetLineRange opens its own update pair; the editor calls this from inside a
+// buffer notification, or brackets it, so that the pairs send no notifications.
+int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index);
+
+// For OnLinesInserted(index, count): RescanRanges from index, then again after each
+// stop, until every inserted line has been scanned. A line created by InsertLines holds
+// state 0, which can stop a single RescanRanges among the new lines. Returns the last
+// line scanned.
+int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int count);
+
+// Scans every line from the cleared state and stores each end state. Nothing happens
+// for an empty buffer. The caller brackets it with BeginUpdate/EndUpdate.
+void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter);
+
+// The token under a 1-based (line, column), scanned from the state stored for the line
+// before. found is false (empty text, no attribute, kind -1) when there is no
+// highlighter, the line does not exist, or the column is below 1 or past the line.
+struct TTokenAtPosition {
+    bool found = false;
+    QByteArray text;
+    THighlighterAttributes* attribute = nullptr;
+    int kind = -1;
+    int start = -1;   // 0-based offset of the token in the line
+};
+TTokenAtPosition AttributeAtPosition(const TEditorStringList& lines, TCustomHighlighter* highlighter,
+                                     int line, int column);
+
+// The bytes the editor's word operations take as word characters: the highlighter's
+// IdentifierCharSet minus its WordBreakCharSet, or without a highlighter the digits,
+// ASCII letters, underscore and 0xC0-0xD6, 0xD8-0xF6, 0xF8-0xFF. Every other byte
+// except 0x00 is a word break (isWordBreakChar).
+ByteSet editorWordChars(const TCustomHighlighter* highlighter);
+inline bool isWordBreakChar(const ByteSet& wordChars, uchar c) { return c != 0 && !wordChars.contains(c); }
