@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,9 +30,6 @@ void PrintTo(const HighlighterRegistry::Member& member, std::ostream* os)
 namespace {
 
 // Attributes a member keeps for the user's colours although no rule of it produces them.
-const std::map<QString, QStringList> AttributesNoRuleProduces = {
-    {"TCppHighlighter", {"Assembler"}},
-};
 
 QString samplesFolder()
 {
@@ -98,10 +97,16 @@ TEST_P(FamilyMember, SampleMatchesItsReferenceListing)
     std::set<QString> seen;
     for (const ScannedLine& l : scanned)
         for (const Token& t : l.tokens) seen.insert(t.attribute);
-    const auto exempt = AttributesNoRuleProduces.find(className());
+    // <Class>.unproduced beside the sample lists, one per line, the attributes that no
+    // rule of the language produces.
+    QStringList exempt;
+    QFile unproduced(samplesFolder() + "/" + className() + ".unproduced");
+    if (unproduced.open(QIODevice::ReadOnly))
+        exempt = QString::fromUtf8(unproduced.readAll()).split('\n', Qt::SkipEmptyParts);
+    for (QString& name : exempt) name = name.trimmed();
     for (int i = 0; i < highlighter->AttributeCount(); ++i) {
         const QString name = highlighter->AttributeAt(i)->name();
-        if (exempt != AttributesNoRuleProduces.end() && exempt->second.contains(name))
+        if (exempt.contains(name))
             continue;
         EXPECT_TRUE(seen.count(name)) << "the sample produces no \"" << name.toStdString() << "\" token";
     }
