@@ -1,0 +1,214 @@
+#include "editor/TWordWrapPlugin.h"
+
+#include "editor/TCustomEditor.h"
+#include "shell/NorvelError.h"
+
+#include <algorithm>
+
+namespace {
+
+enum CellClass : quint8 { Word, Break, Space, Tab, WideTail };
+
+} // namespace
+
+TWordWrapPlugin::TWordWrapPlugin(TCustomEditor& editor) : editor_(editor)
+{
+    Reset();
+}
+
+std::unique_ptr<IEditorBufferPlugin> CreateWordWrapPlugin(TCustomEditor& editor)
+{
+    return std::make_unique<TWordWrapPlugin>(editor);
+}
+
+void TWordWrapPlugin::Reset()
+{
+    maxRow_ = qBound(0, editor_.VisibleColumns(), 255);
+    minRow_ = qMax(1, maxRow_ - maxRow_ / 3);
+    breakChars_ = editor_.BreakChars();
+    offsets_.clear();
+    rows_.clear();
+    const int count = editor_.Lines().Count();
+    if (count == 0 || maxRow_ == 0)
+        return;
+    offsets_.reserve(size_t(count));
+    std::vector<quint8> line;
+    for (int i = 0; i < count; ++i) {
+        wrapLine(i, line);
+        rows_.insert(rows_.end(), line.begin(), line.end());
+        offsets_.push_back(int(rows_.size()));
+    }
+}
+
+void TWordWrapPlugin::DisplayChanged()
+{
+    if (maxRow_ != qBound(0, editor_.VisibleColumns(), 255))
+        Reset();
+}
+
+void TWordWrapPlugin::wrapLine(int index, std::vector<quint8>& rows) const
+{
+    rows.clear();
+    const TEditorStringList& lines = editor_.Lines();
+    const QByteArray text = lines.ExpandedLine(index);
+    const CharacterSet& cs = editor_.Charset();
+    // One class per display cell.
+    std::vector<quint8> cells;
+    cells.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\t') { cells.push_back(Tab); ++i; continue; }
+        if (b == ' ') { cells.push_back(Space); ++i; continue; }
+        if (b < 0x80 || !cs.isUtf8()) {
+            cells.push_back(breakChars_.contains(b) ? Break : Word);
+            ++i;
+            continue;
+        }
+        int n;
+        const char32_t cp = cs.decode(text, i, &n);
+        cells.push_back(cs.isLetterOrDigit(cp) ? Word : Break);
+        if (CharacterSet::cellWidth(cp) == 2) cells.push_back(WideTail);
+        i += n;
+    }
+    const qsizetype L = qsizetype(cells.size());
+    const int M = maxRow_, m = minRow_, tabWidth = editor_.TabWidth();
+    qsizetype s = 0, p = M;
+    while (p < L) {
+        qsizetype brk;
+        if (cells[p] == Space || cells[p] == Tab) {
+            while (p < L && (cells[p] == Space || cells[p] == Tab)) ++p;
+            brk = p;
+        } else {
+            brk = p;
+            for (qsizetype k = p - 1; k > s + m; --k)
+                if (cells[k] != Word && cells[k] != WideTail) {
+                    brk = k + 1;
+                    break;
+                }
+        }
+        if (brk - s > 255) {
+            brk = s + 255;
+            while (brk < L && cells[brk] == Tab && brk > s + 255 - (255 % tabWidth)) --brk;
+        }
+        if (brk < L && cells[brk] == WideTail) --brk;
+        rows.push_back(quint8(brk - s));
+        s = brk;
+        p = brk + M;
+    }
+    rows.push_back(quint8(L - s));
+}
+
+int TWordWrapPlugin::RowCount() const
+{
+    return offsets_.empty() ? 0 : offsets_.back();
+}
+
+int TWordWrapPlugin::RowLength(int row) const
+{
+    if (row < 1 || row > RowCount())
+        throw ENorvelError(QStringLiteral("List index out of bounds (%1)").arg(row));
+    return rows_[size_t(row - 1)];
+}
+
+int TWordWrapPlugin::lineOfRow(int row) const
+{
+    // The first line whose cumulative row count reaches row.
+    return int(std::lower_bound(offsets_.begin(), offsets_.end(), row) - offsets_.begin());
+}
+
+TWordWrapPlugin::RowPos TWordWrapPlugin::BufferToDisplayPos(int column, int line) const
+{
+    const int count = int(offsets_.size());
+    if (line > count)
+        return {column, RowCount() + (line - count)};
+    int row = firstRowOf(line - 1);
+    const int last = offsets_[size_t(line - 1)];
+    int before = 0;
+    while (row < last) {
+        const int length = rows_[size_t(row)];
+        if (before + length >= column || row == last - 1)
+            return {column - before, row + 1};
+        before += length;
+        ++row;
+    }
+    return {column, row + 1};
+}
+
+TWordWrapPlugin::LinePos TWordWrapPlugin::DisplayToBufferPos(int column, int row) const
+{
+    const int rowCount = RowCount();
+    if (row > rowCount)
+        return {column, int(offsets_.size()) + (row - rowCount)};
+    const int line = lineOfRow(row);
+    const int first = firstRowOf(line);
+    const int last = offsets_[size_t(line)];
+    int before = 0;
+    for (int r = first; r < row - 1; ++r) before += rows_[size_t(r)];
+    const int limit = row == last ? maxRow_ + 1 : rows_[size_t(row - 1)] + 1;
+    return {qMin(column, limit) + before, line + 1};
+}
+
+int TWordWrapPlugin::rewrap(int index)
+{
+    std::vector<quint8> fresh;
+    wrapLine(index, fresh);
+    const int first = firstRowOf(index);
+    const int old = offsets_[size_t(index)] - first;
+    const int delta = int(fresh.size()) - old;
+    rows_.erase(rows_.begin() + first, rows_.begin() + first + old);
+    rows_.insert(rows_.begin() + first, fresh.begin(), fresh.end());
+    if (delta != 0)
+        for (size_t i = size_t(index); i < offsets_.size(); ++i) offsets_[i] += delta;
+    return delta;
+}
+
+int TWordWrapPlugin::LinesInserted(int index, int count)
+{
+    if (maxRow_ == 0)
+        return 0;
+    const int base = firstRowOf(index);
+    offsets_.insert(offsets_.begin() + index, size_t(count), base);
+    int added = 0;
+    std::vector<quint8> fresh;
+    for (int k = 0; k < count; ++k) {
+        wrapLine(index + k, fresh);
+        rows_.insert(rows_.begin() + base + added, fresh.begin(), fresh.end());
+        added += int(fresh.size());
+        offsets_[size_t(index + k)] = base + added;
+    }
+    for (size_t i = size_t(index + count); i < offsets_.size(); ++i) offsets_[i] += added;
+    return added;
+}
+
+int TWordWrapPlugin::LinesDeleted(int index, int count)
+{
+    if (maxRow_ == 0 || index >= int(offsets_.size()))
+        return 0;
+    count = qMin(count, int(offsets_.size()) - index);
+    const int first = firstRowOf(index);
+    const int removed = offsets_[size_t(index + count - 1)] - first;
+    rows_.erase(rows_.begin() + first, rows_.begin() + first + removed);
+    offsets_.erase(offsets_.begin() + index, offsets_.begin() + index + count);
+    for (size_t i = size_t(index); i < offsets_.size(); ++i) offsets_[i] -= removed;
+    return removed;
+}
+
+int TWordWrapPlugin::LinesPut(int index, int count)
+{
+    if (maxRow_ == 0)
+        return 0;
+    int delta = 0;
+    for (int k = 0; k < count && index + k < int(offsets_.size()); ++k)
+        delta += rewrap(index + k);
+    return delta;
+}
+
+std::vector<int> TWordWrapPlugin::LineRows(int line) const
+{
+    std::vector<int> rows;
+    if (line < 1 || line > int(offsets_.size()))
+        return rows;
+    for (int r = firstRowOf(line - 1); r < offsets_[size_t(line - 1)]; ++r)
+        rows.push_back(rows_[size_t(r)]);
+    return rows;
+}
