@@ -72,7 +72,7 @@ public:
     {
         const double a = seconds(what), b = seconds(peer);
         const double ratio = (a > 0 && b > 0) ? a / b : 0.0;
-        std::printf("%-40s %6.2fx %-30s (goal: %s)\n", what.c_str(), ratio, peer.c_str(), goal);
+        std::printf("%-40s %8.4gx %-30s (goal: %s)\n", what.c_str(), ratio, peer.c_str(), goal);
         return ratio;
     }
 

@@ -297,22 +297,25 @@ int CharacterSet::cellCount(QByteArrayView text) const
 
 QString CharacterSet::toUnicode(QByteArrayView text) const
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        int n;
-        const char32_t cp = decode(text, i, &n);
-        if (isEscapedByte(cp))
-            out += QChar::ReplacementCharacter;
-        else
-            out += QString::fromUcs4(&cp, 1);
-        i += n;
+    // Qt's decoder shows each invalid byte as U+FFFD too.
+    if (utf8_)
+        return QString::fromUtf8(text);
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    qsizetype n = 0;
+    for (char byte : text) {
+        // Single-byte code pages map into the basic plane only.
+        const char32_t cp = toUnicode_[static_cast<unsigned char>(byte)];
+        d[n++] = isEscapedByte(cp) || cp >= 0x10000 ? QChar(QChar::ReplacementCharacter) : QChar(char16_t(cp));
     }
+    out.resize(n);
     return out;
 }
 
 QByteArray CharacterSet::fromUnicode(QStringView text) const
 {
+    if (utf8_)
+        return text.toUtf8();
     QByteArray out;
     out.reserve(text.size());
     for (const char32_t cp : text.toUcs4())

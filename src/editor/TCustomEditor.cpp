@@ -2,6 +2,7 @@
 #include "editor/PaintLockGuard.h"
 
 #include "editor/EditorCommands.h"
+#include "editor/MemoryAdvice.h"
 #include "editor/TEditorEditing.h"
 #include "editor/TEditorUndoReplay.h"
 #include "highlight/HighlighterScan.h"
@@ -753,6 +754,13 @@ QByteArray TCustomEditor::selectedText(bool padColumns) const
         return {};
     const TBufferCoord s = SelectionStart(), f = SelectionFinish();
     QByteArray out;
+    if (selectionMode_ != smColumn && f.LineNumber - s.LineNumber > 64) {
+        // A large selection is sized once instead of growing line by line.
+        qint64 size = 0;
+        for (int line = s.LineNumber; line <= f.LineNumber; ++line) size += lines_.LineView(line - 1).size() + 2;
+        out.reserve(size);
+        AdviseHugePages(out.data(), size_t(size));
+    }
     switch (selectionMode_) {
     case smNormal:
         for (int line = s.LineNumber; line <= f.LineNumber; ++line) {

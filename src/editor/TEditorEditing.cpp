@@ -6,6 +6,7 @@
 #include "shell/NorvelError.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -1118,14 +1119,18 @@ void TEditorEditing::copyToClipboard()
 {
     if (!e_.SelAvail())
         return;
-    const QByteArray text = e_.SelectedBlock();   // a copied column block is always rectangular
-    QByteArray block;
-    block.reserve(text.size() + 2);
-    block += char(e_.selectionMode_);
-    block += text;
-    block += '\0';
-    QString plain = e_.charset_->toUnicode(text);
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QByteArray text = e_.SelectedBlock();   // a copied column block is always rectangular
+    QByteArray block(text.size() + 2, Qt::Uninitialized);
+    block[0] = char(e_.selectionMode_);
+    std::memcpy(block.data() + 1, text.constData(), size_t(text.size()));
+    block[block.size() - 1] = '\0';
+    // Other programs on this desktop expect LF line breaks in plain text.
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            text[n++] = text[i];
+    text.truncate(n);
+    const QString plain = e_.charset_->toUnicode(text);
     if (!e_.clipboard_->setContents(plain, block))
         throw ENorvelError(QStringLiteral("Clipboard copy operation failed"));
 }

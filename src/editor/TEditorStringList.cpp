@@ -2,6 +2,7 @@
 
 #include "editor/CharacterSet.h"
 #include "editor/TEditorFileWriter.h"
+#include "editor/MemoryAdvice.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -12,9 +13,6 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
-#endif
-#ifdef __linux__
-#include <sys/mman.h>
 #endif
 
 // One line. 24 bytes: the text's location and the cache flags share one word.
@@ -39,24 +37,6 @@ constexpr qint64 OffsetMask = (qint64(1) << 40) - 1;
 constexpr qint64 MinBlockSize = 1 << 20;
 constexpr qint64 MinGarbageToCompact = 1 << 20;
 constexpr int MaxBlocks = 1 << 15;
-
-// Asks for huge pages behind a large fresh allocation: loading a big file otherwise
-// spends much of its time faulting in 4 KiB pages one by one.
-void adviseHugePages(void* p, size_t size)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t Huge = 2 << 20;
-    if (size < 4 * Huge)
-        return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + Huge - 1) & ~(Huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(Huge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(p);
-    Q_UNUSED(size);
-#endif
-}
 
 [[noreturn]] void throwIndex(int i)
 {
@@ -422,7 +402,7 @@ void TEditorStringList::Put(int i, QByteArrayView s)
     assignText(r, s);
     r.setFlags(ExpandedLengthStale);
     r.expandedLength = -1;
-    longestLine_ = -1;
+    lineChanged(i);
     if (OnLinesPut) OnLinesPut(this, i, 1);
     compactIfWasteful();
 }
@@ -443,7 +423,8 @@ void TEditorStringList::Insert(int i, QByteArrayView s)
     r.setFlags(ExpandedLengthStale);
     assignText(r, s);
     insertRecords(i, 1, r);
-    longestLine_ = -1;
+    if (longestLine_ >= i) ++longestLine_;
+    lineChanged(i);
     if (OnLinesInserted) OnLinesInserted(this, i, 1);
 }
 
@@ -455,10 +436,12 @@ void TEditorStringList::InsertLines(int i, int n)
     UpdateGuard update(*this);
     if (qint64(count_) + n > INT32_MAX)
         throw EEditorStringList(QStringLiteral("Too many lines"));
+    // Geometric growth: a block of lines opened again and again (pasting) must not move
+    // every record each time.
     if (count_ + n > capacity_)
-        reallocate(count_ + n);
+        reallocate(qMax(count_ + n, int(qMin<qint64>(qint64(capacity_) + capacity_ / 4, INT32_MAX))));
     insertRecords(i, n, Rec{0, 0, 0, 0, 0});
-    longestLine_ = -1;
+    if (longestLine_ >= i) longestLine_ += n;   // empty lines are never the longest
     if (OnLinesInserted) OnLinesInserted(this, i, n);
 }
 
@@ -479,9 +462,26 @@ void TEditorStringList::DeleteLines(int i, int n)
     for (int k = 0; k < n; ++k)
         releaseText(rec(i + k));
     count_ -= n;
-    longestLine_ = -1;
+    if (longestLine_ >= i + n) longestLine_ -= n;
+    else if (longestLine_ >= i) longestLine_ = -1;
     if (OnLinesDeleted) OnLinesDeleted(this, i, n);
     compactIfWasteful();
+}
+
+void TEditorStringList::lineChanged(int i)
+{
+    // Keeps a known longest line exact without walking the whole text: only shortening
+    // the longest line itself makes it unknown again.
+    if (longestLine_ < 0)
+        return;
+    const int length = ExpandedLineLength(i);
+    if (i == longestLine_) {
+        if (length < longestLength_) longestLine_ = -1;
+        else longestLength_ = length;
+    } else if (length > longestLength_ || (length == longestLength_ && i < longestLine_)) {
+        longestLine_ = i;
+        longestLength_ = length;
+    }
 }
 
 void TEditorStringList::Exchange(int i, int j)
@@ -545,7 +545,7 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source)
     Rec* recs = static_cast<Rec*>(std::malloc(sizeof(Rec) * size_t(capacity)));
     if (!recs)
         throw std::bad_alloc();
-    adviseHugePages(recs, sizeof(Rec) * size_t(capacity));
+    AdviseHugePages(recs, sizeof(Rec) * size_t(capacity));
     Rec fresh{0, 0, NoRange, -1, 0};
     fresh.setFlags(ExpandedLengthStale);
     qint64 breakBytes = size;
@@ -562,7 +562,7 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source)
                 if (!more)
                     throw std::bad_alloc();
                 recs = more;
-                adviseHugePages(recs, sizeof(Rec) * size_t(grown));
+                AdviseHugePages(recs, sizeof(Rec) * size_t(grown));
                 capacity = grown;
             }
             Rec& r = recs[count++];
@@ -688,7 +688,7 @@ void TEditorStringList::LoadFromFile(const QString& fileName)
         } else {
             const qint64 size = file.size();
             data = QByteArray(size, Qt::Uninitialized);
-            adviseHugePages(data.data(), size_t(size));
+            AdviseHugePages(data.data(), size_t(size));
             qint64 got = 0;
             while (got < size) {
                 const qint64 n = file.read(data.data() + got, size - got);
@@ -818,6 +818,7 @@ int TEditorStringList::LongestLineLength() const
             if (len > best) {
                 best = len;
                 longestLine_ = i;
+                longestLength_ = len;
             }
         }
     }

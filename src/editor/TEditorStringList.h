@@ -155,6 +155,7 @@ private:
     void insertRecords(int i, int n, const Rec& init);
     void updateExpansion(Rec& r) const;
     void invalidateExpansion();
+    void lineChanged(int i);
     void clearStorage();
     void loadBytes(QByteArray data, const QString& source);
 
@@ -178,6 +179,7 @@ private:
     int tabWidth_ = 8;
     const CharacterSet* charset_ = nullptr;
     mutable int longestLine_ = -1;
+    mutable int longestLength_ = 0;   // the expanded length of longestLine_ when it is known
     int updateCount_ = 0;
     bool destroying_ = false;
 };

@@ -327,14 +327,16 @@ TEST(TEditorStringList, CapacityGrowsByTheDocumentedSteps)
     list.Add("x");
     EXPECT_EQ(list.Capacity(), 100);   // above 64: grows by a quarter
     list.InsertLines(0, 50);
-    EXPECT_EQ(list.Capacity(), 131);   // InsertLines takes exactly what it needs
+    EXPECT_EQ(list.Capacity(), 131);   // at least what InsertLines needs
+    list.InsertLines(0, 1);
+    EXPECT_EQ(list.Capacity(), 163);   // then a quarter more, not one record at a time
     try {
         list.SetCapacity(10);
         FAIL();
     } catch (const EEditorStringList& e) {
         EXPECT_EQ(e.message(), "Stringlist capacity cannot be smaller than count");
     }
-    EXPECT_EQ(list.Capacity(), 131);
+    EXPECT_EQ(list.Capacity(), 163);
 }
 
 // --- tabs and the longest line -------------------------------------------------------
@@ -382,6 +384,30 @@ TEST(TEditorStringList, Utf8ExpansionCountsDisplayCells)
     EXPECT_EQ(list.ExpandedLineLength(1), 5);
     EXPECT_EQ(list.ExpandedLineLength(2), 2);
     EXPECT_EQ(list.LongestLineLength(), 5);
+}
+
+TEST(TEditorStringList, KnownLongestLineStaysExactThroughEdits)
+{
+    // Every edit must leave the same answer as a fresh walk over all lines.
+    std::mt19937 rng(7);
+    TEditorStringList list;
+    for (int i = 0; i < 50; ++i) list.Add(QByteArray(int(rng() % 30), 'x'));
+    for (int step = 0; step < 2000; ++step) {
+        ASSERT_GE(list.LongestLineLength(), 0);   // makes the longest line known
+        const int n = list.Count();
+        const QByteArray text(int(rng() % 40), rng() % 5 ? 'y' : '\t');
+        switch (rng() % 5) {
+        case 0: list.Put(int(rng() % n), text); break;
+        case 1: list.Insert(int(rng() % (n + 1)), text); break;
+        case 2: if (n > 1) list.DeleteLines(int(rng() % n), int(rng() % 3) + 1); break;
+        case 3: list.InsertLines(int(rng() % (n + 1)), 2); break;
+        case 4: list.Exchange(int(rng() % n), int(rng() % n)); break;
+        }
+        if (list.Count() == 0) list.Add("z");
+        int expected = 0;
+        for (int i = 0; i < list.Count(); ++i) expected = qMax(expected, list.ExpandedLineLength(i));
+        ASSERT_EQ(list.LongestLineLength(), expected) << "step " << step;
+    }
 }
 
 TEST(TEditorStringList, LongestLineFollowsChanges)
