@@ -5,6 +5,8 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorTypes.h"
 #include "editor/IEditorBufferPlugin.h"
+#include "editor/TEditorKbdHandler.h"
+#include "editor/TEditorKeyInput.h"
 #include "editor/TEditorKeyStrokes.h"
 #include "editor/TEditorMarkList.h"
 #include "editor/TEditorStringList.h"
@@ -225,6 +227,24 @@ public:
     void RegisterCommandHandler(THookedCommandEvent handler, void* handlerData, const void* handlerId);
     void UnregisterCommandHandler(const void* handlerId, void* handlerData);
     TEditorKeyStrokes& Keystrokes() { return keystrokes_; }
+    TEditorKbdHandler& KbdHandler() { return kbdHandler_; }
+
+    // ---- keyboard input (the view converts platform events into these) ------------------
+    // A key went down: the owner's OnKeyDown and the key-down chain first, then the
+    // keystroke table. Returns true when the editor consumed the key.
+    bool KeyDown(quint16 key, TShiftState shift);
+    void KeyUp(quint16 key, TShiftState shift);
+    // A typed character: the owner's OnKeyPress and the key-press chain, then ecChar.
+    // Returns true when the editor consumed it.
+    bool KeyPress(char32_t ch);
+    // A character typed with Alt held; returns true when it must not reach the menus.
+    bool SystemKeyPress(char32_t ch);
+    // A string the input method finished composing.
+    void ImeResult(const QString& composed);
+    // Runs the focus commands through the command processor, as the owner expects.
+    void FocusChanged(bool gained);
+    std::function<void(TCustomEditor*, quint16& key, TShiftState shift)> OnKeyDown;
+    std::function<void(TCustomEditor*, char32_t& ch)> OnKeyPress;
 
     // ---- editing -----------------------------------------------------------------------
     void CopyToClipboard();
@@ -368,6 +388,8 @@ private:
     bool modified_ = false;
 
     TEditorKeyStrokes keystrokes_;
+    TEditorKeyInput keyInput_{&keystrokes_};
+    TEditorKbdHandler kbdHandler_;
     struct HookedHandler {
         THookedCommandEvent event;
         void* data;

@@ -286,3 +286,60 @@ void TCustomEditor::scrollLine(int delta)
         moveVertically(move, false);
     ensureCaretVisible(false);
 }
+
+// ---- keyboard input ----------------------------------------------------------------------
+
+bool TCustomEditor::KeyDown(quint16 key, TShiftState shift)
+{
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+    if (key == 0)
+        return true;
+    kbdHandler_.executeKeyDown(this, key, shift);
+    if (key == 0)
+        return true;
+    const TKeyInputResult result = keyInput_.keyDown(key, shift);
+    if (result.Command != ecNone)
+        RunCommand(result.Command, result.Char, nullptr);
+    return result.Swallow;
+}
+
+void TCustomEditor::KeyUp(quint16 key, TShiftState shift)
+{
+    kbdHandler_.executeKeyUp(this, key, shift);
+}
+
+bool TCustomEditor::KeyPress(char32_t ch)
+{
+    const TKeyInputResult result = keyInput_.keyPress(ch, int(charset_->encode(ch).size()));
+    if (result.Command != ecChar)
+        return result.Swallow;
+    char32_t c = result.Char;
+    if (OnKeyPress) OnKeyPress(this, c);
+    if (c == 0)
+        return true;
+    kbdHandler_.executeKeyPress(this, c);
+    if (c == 0)
+        return true;
+    RunCommand(ecChar, c, nullptr);
+    return true;
+}
+
+bool TCustomEditor::SystemKeyPress(char32_t ch)
+{
+    return keyInput_.systemKeyPress(ch).Swallow;
+}
+
+void TCustomEditor::ImeResult(const QString& composed)
+{
+    // Qt does not send the composed characters again, so nothing is counted off.
+    const TKeyInputResult result = keyInput_.imeResult(charset_->fromUnicode(composed), false);
+    if (result.Command == ecImeStr) {
+        QString text = composed;
+        RunCommand(ecImeStr, 0, &text);
+    }
+}
+
+void TCustomEditor::FocusChanged(bool gained)
+{
+    RunCommand(gained ? ecGotFocus : ecLostFocus, 0, nullptr);
+}

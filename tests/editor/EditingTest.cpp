@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "editor/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,46 @@ TEST(Commands, DocumentWindowTabWidthHookGivesOneColumnBlockIndent)
     f.cmd(ecBlockIndent);
     EXPECT_EQ(str(f.text()), " ab\n cd");
     EXPECT_EQ(f.ed.TabWidth(), 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KeyboardInput, KeysAndCharactersReachTheCommandsThroughTheTable)
+{
+    EditorFixture f("ab|c");
+    EXPECT_TRUE(f.ed.KeyDown(VkA, ssCtrl));   // Ctrl+A: select all
+    EXPECT_EQ(f.ed.SelectedText(), "abc");
+    EXPECT_TRUE(f.ed.KeyPress(U'a')) << "the character that follows a translated key is swallowed";
+    EXPECT_EQ(str(f.text()), "abc");
+    EXPECT_FALSE(f.ed.KeyDown(VkX, 0)) << "a key without a binding goes on to the platform";
+    EXPECT_TRUE(f.ed.KeyPress(U'x'));
+    EXPECT_EQ(str(f.text()), "x");
+
+    QList<char32_t> seen;
+    f.ed.OnKeyPress = [&](TCustomEditor*, char32_t& ch) {
+        seen << ch;
+        if (ch == U'q') ch = 0;   // the owner swallows it
+    };
+    f.ed.KeyDown(VkQ, 0);
+    f.ed.KeyPress(U'q');
+    EXPECT_EQ(str(f.text()), "x");
+    EXPECT_EQ(seen, QList<char32_t>{U'q'});
+    EXPECT_TRUE(f.ed.SystemKeyPress(U'\b')) << "Alt+Backspace never reaches a menu";
+}
+
+TEST(KeyboardInput, InputMethodStringsAndFocusCommands)
+{
+    EditorFixture f("|");
+    f.ed.ImeResult(QString::fromUtf8("日本"));
+    EXPECT_EQ(str(f.text()), "日本");
+    EXPECT_TRUE(f.ed.KeyPress(U'x')) << "Qt sends no echo of the composed characters";
+    QList<TEditorCommand> commands;
+    f.ed.OnCommandProcessed = [&](TCustomEditor*, TEditorCommand& c, char32_t&, void*) { commands << c; };
+    f.ed.FocusChanged(true);
+    f.ed.FocusChanged(false);
+    EXPECT_EQ(commands, QList<TEditorCommand>({ecGotFocus, ecLostFocus}));
 }
 
 } // namespace
