@@ -1,0 +1,348 @@
+// The C# highlighter.
+#include "highlight/languages/TCSHighlighter.h"
+
+#include "highlight/HighlighterRegistry.h"
+#include "highlight/KeywordArray.h"
+
+namespace {
+
+constexpr std::string_view Keywords[] = {
+    "abstract", "as", "base", "bool", "break", "byte", "case", "catch", "char", "checked", "class",
+    "const", "continue", "decimal", "default", "delegate", "do", "double", "else", "enum", "event",
+    "explicit", "extern", "false", "finally", "float", "for", "foreach", "goto", "if", "implicit",
+    "in", "int", "interface", "internal", "is", "lock", "long", "namespace", "new", "null",
+    "object", "operator", "out", "override", "params", "private", "protected", "public", "readonly",
+    "ref", "return", "sbyte", "sealed", "short", "sizeof", "static", "string", "struct", "switch",
+    "this", "throw", "true", "try", "typeof", "uint", "ulong", "unchecked", "unsafe", "ushort",
+    "using", "virtual", "void", "volatile", "while",
+};
+static_assert(std::size(Keywords) == 75);
+static_assert(isStrictlySorted(Keywords));
+
+constexpr int KeywordSlots = 207;
+constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
+constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z') | ByteSet::of("_");
+constexpr ByteSet Digits = ByteSet::range('0', '9');
+constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
+constexpr ByteSet IntegerSuffixes = ByteSet::of("uUlL");
+constexpr ByteSet RealSuffixes = ByteSet::of("fFdDmMuUlL");
+constexpr ByteSet Blanks = ByteSet::range(1, 32);
+
+constexpr char Sample[] =
+    "// Sums the even numbers of a list\n"
+    "#region Helpers\n"
+    "using System;\n"
+    "\n"
+    "public static class Sums\n"
+    "{\n"
+    "    /* only the even ones */\n"
+    "    public static long Even(int[] values)\n"
+    "    {\n"
+    "        long total = 0L;\n"
+    "        foreach (int v in values)\n"
+    "            if (v % 2 == 0) total += v;\n"
+    "        Console.WriteLine(\"total: {0}\", total * 1.5e3);\n"
+    "        return total; @\n"
+    "    }\n"
+    "}\n"
+    "#endregion\n";
+
+} // namespace
+
+TCSHighlighter::TCSHighlighter()
+    : TTableHighlighter(EndOfLine), rules_(&TCSHighlighter::symbolRule),
+      keywords_(KeywordSlots, KeywordHashTable::caseSensitiveWeights(), false)
+{
+    setKindAttribute(Assembler, addAttribute(QStringLiteral("Assembler")));
+    commentAttribute_ = addAttribute(QStringLiteral("Comment"), ClNone, ClNone, fsItalic);
+    setKindAttribute(Comment, commentAttribute_);
+    identifierAttribute_ = addAttribute(QStringLiteral("Identifier"));
+    setKindAttribute(Identifier, identifierAttribute_);
+    setKindAttribute(Invalid, addAttribute(QStringLiteral("Illegal Char")));
+    setKindAttribute(Number, addAttribute(QStringLiteral("Number")));
+    setKindAttribute(Directive, addAttribute(QStringLiteral("Preprocessor")));
+    keywordAttribute_ = addAttribute(QStringLiteral("Reserved Word"), ClNone, ClNone, fsBold);
+    setKindAttribute(Keyword, keywordAttribute_);
+    spaceAttribute_ = addAttribute(QStringLiteral("Space"), ClWindow);
+    setKindAttribute(Space, spaceAttribute_);
+    stringAttribute_ = addAttribute(QStringLiteral("String"));
+    setKindAttribute(String, stringAttribute_);
+    symbolAttribute_ = addAttribute(QStringLiteral("Symbol"));
+    setKindAttribute(Symbol, symbolAttribute_);
+    finishAttributes();
+    SetDefaultFilter(QStringLiteral("C# Files (*.cs)|*.cs"));
+
+    keywords_.add(Keywords, Keyword);
+
+    rules_.set(Blanks, &TCSHighlighter::spaceRule);
+    rules_.set(WordStart, &TCSHighlighter::wordRule);
+    rules_.set(Digits, &TCSHighlighter::numberRule);
+    rules_.set('.', &TCSHighlighter::dotRule);
+    rules_.set("\"'", &TCSHighlighter::quoteRule);
+    rules_.set('#', &TCSHighlighter::directiveRule);
+    rules_.set('/', &TCSHighlighter::slashRule);
+    rules_.set(uchar(0), &TCSHighlighter::invalidRule);
+    rules_.set("@$`\\\x7F", &TCSHighlighter::invalidRule);
+    rules_.setRange(0x80, 0xFF, &TCSHighlighter::invalidRule);
+}
+
+std::span<const std::string_view> TCSHighlighter::keywords()
+{
+    return Keywords;
+}
+
+THighlighterAttributes* TCSHighlighter::DefaultAttribute(int role) const
+{
+    switch (role) {
+    case darComment: return commentAttribute_;
+    case darIdentifier: return identifierAttribute_;
+    case darKeyword: return keywordAttribute_;
+    case darString: return stringAttribute_;
+    case darWhitespace: return spaceAttribute_;
+    case darSymbol: return symbolAttribute_;
+    default: return nullptr;
+    }
+}
+
+ByteSet TCSHighlighter::IdentifierCharSet() const
+{
+    return WordChars;
+}
+
+QByteArray TCSHighlighter::SampleText() const
+{
+    return QByteArray(Sample);
+}
+
+bool TCSHighlighter::isKeyword(QByteArrayView word) const
+{
+    return keywords_.find(word.data(), word.size()) >= 0;
+}
+
+void TCSHighlighter::BeginLine(QByteArrayView text, int lineIndex)
+{
+    openerAhead_ = false;
+    TTableHighlighter::BeginLine(text, lineIndex);
+}
+
+void TCSHighlighter::Advance()
+{
+    tokenStart_ = run_;
+    switch (state_) {
+    case BlockComment:
+    case DirectiveComment:
+        continueBlockComment();
+        return;
+    case ContinuedString:
+        continueQuoted('"');
+        return;
+    case ContinuedCharacter:
+        continueQuoted('\'');
+        return;
+    case ContinuedDirective:
+        continueDirective();
+        return;
+    default:
+        state_ = Normal;
+    }
+    if (atEnd())
+        endOfLine();
+    else
+        rules_.run(*this, current());
+}
+
+void TCSHighlighter::spaceRule()
+{
+    run_ = skip(run_ + 1, Blanks);
+    tokenKind_ = Space;
+}
+
+void TCSHighlighter::wordRule()
+{
+    const qsizetype end = skip(run_, WordChars);
+    tokenKind_ = keywords_.find(line_ + run_, end - run_) >= 0 ? Keyword : Identifier;
+    run_ = end;
+}
+
+// Integer literals, "0x" hexadecimal ones and real literals, each with its suffixes.
+void TCSHighlighter::numberRule()
+{
+    tokenKind_ = Number;
+    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+        run_ = skip(skip(run_ + 2, HexDigits), IntegerSuffixes);
+        return;
+    }
+    run_ = skip(run_, Digits);
+    if (current() == '.' && Digits.contains(at(run_ + 1)))
+        run_ = skip(run_ + 1, Digits);
+    if ((current() == 'e' || current() == 'E')
+        && (Digits.contains(at(run_ + 1))
+            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
+        run_ = skip(run_ + 2, Digits);
+    run_ = skip(run_, RealSuffixes);
+}
+
+void TCSHighlighter::dotRule()
+{
+    if (Digits.contains(at(run_ + 1))) {
+        numberRule();
+        return;
+    }
+    ++run_;
+    tokenKind_ = Symbol;
+}
+
+void TCSHighlighter::quoteRule()
+{
+    const char quote = line_[run_];
+    ++run_;
+    quotedBody(quote);
+}
+
+// Up to and including the closing quote. A backslash takes the character after it
+// along; a backslash that ends the line continues the literal on the next one.
+void TCSHighlighter::quotedBody(char quote)
+{
+    tokenKind_ = String;
+    while (run_ < length_) {
+        const char c = line_[run_];
+        if (c == quote) {
+            ++run_;
+            return;
+        }
+        if (c == '\\') {
+            if (run_ + 1 == length_) {
+                ++run_;
+                state_ = quote == '"' ? ContinuedString : ContinuedCharacter;
+                return;
+            }
+            run_ += 2;
+            continue;
+        }
+        ++run_;
+    }
+}
+
+void TCSHighlighter::continueQuoted(char quote)
+{
+    if (atEnd()) {
+        endOfLine();
+        return;
+    }
+    state_ = Normal;
+    quotedBody(quote);
+}
+
+bool TCSHighlighter::directiveBody()
+{
+    tokenKind_ = Directive;
+    while (run_ < length_) {
+        if (line_[run_] == '/') {
+            const char next = at(run_ + 1);
+            if (next == '/') {
+                state_ = Normal;
+                return run_ > tokenStart_;
+            }
+            if (next == '*') {
+                state_ = DirectiveComment;
+                openerAhead_ = true;
+                return run_ > tokenStart_;
+            }
+        }
+        ++run_;
+    }
+    state_ = line_[length_ - 1] == '\\' ? ContinuedDirective : Normal;
+    return true;
+}
+
+// A directive takes the whole line when "#" is its first non-blank character; anywhere
+// else "#" is no C# character.
+void TCSHighlighter::directiveRule()
+{
+    if (firstNonBlank() != run_) {
+        invalidRule();
+        return;
+    }
+    directiveBody();
+}
+
+void TCSHighlighter::continueDirective()
+{
+    if (atEnd()) {
+        endOfLine();
+        return;
+    }
+    state_ = Normal;
+    if (directiveBody())
+        return;
+    // Nothing of the directive before its next comment: the comment is the token.
+    if (state_ == DirectiveComment)
+        continueBlockComment();
+    else
+        toLineEnd(Comment);
+}
+
+void TCSHighlighter::slashRule()
+{
+    const char next = at(run_ + 1);
+    if (next == '/') {
+        toLineEnd(Comment);
+    } else if (next == '*') {
+        run_ += 2;
+        tokenKind_ = Comment;
+        const qsizetype close = find(run_, "*/");
+        if (close < 0) {
+            state_ = BlockComment;
+            run_ = length_;
+        } else {
+            run_ = close + 2;
+        }
+    } else {
+        ++run_;
+        tokenKind_ = Symbol;
+    }
+}
+
+// Inside a block comment; one begun on a directive line hands back to the directive
+// when text follows its end.
+void TCSHighlighter::continueBlockComment()
+{
+    if (atEnd()) {
+        endOfLine();
+        return;
+    }
+    tokenKind_ = Comment;
+    const qsizetype close = find(openerAhead_ ? run_ + 2 : run_, "*/");
+    openerAhead_ = false;
+    if (close < 0) {
+        run_ = length_;
+        return;
+    }
+    run_ = close + 2;
+    state_ = state_ == DirectiveComment && !atEnd() ? ContinuedDirective : Normal;
+}
+
+void TCSHighlighter::symbolRule()
+{
+    ++run_;
+    tokenKind_ = Symbol;
+}
+
+void TCSHighlighter::invalidRule()
+{
+    oneChar(Invalid);
+}
+
+template <>
+std::unique_ptr<TCustomHighlighter> createFrameHighlighter<TCSHighlighter>()
+{
+    auto highlighter = std::make_unique<TCSHighlighter>();
+    applyFrameDefaults(*highlighter, {
+        {"Comment", HtmlColor(0x808080)},
+        {"Preprocessor", HtmlColor(0x800000)},
+        {"Illegal Char", HtmlColor(0xFF0000)},
+        {"Number", HtmlColor(0x0000FF)},
+        {"String", HtmlColor(0x008000)},
+    });
+    return highlighter;
+}

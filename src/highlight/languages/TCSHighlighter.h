@@ -1,0 +1,79 @@
+// The C# highlighter.
+#pragma once
+
+#include "highlight/DispatchTable.h"
+#include "highlight/KeywordHashTable.h"
+#include "highlight/TTableHighlighter.h"
+
+#include <span>
+#include <string_view>
+
+class TCSHighlighter final : public TTableHighlighter {
+public:
+    enum Kind : int {
+        Assembler = 0,   // no rule produces it; the attribute exists for the user's colours
+        Comment,
+        Directive,
+        Identifier,
+        Keyword,
+        EndOfLine,
+        Number,
+        Space,
+        String,
+        Symbol,
+        Invalid,
+    };
+    // The only states that carry from one line to the next.
+    enum State : TScanState {
+        Normal = 0,
+        BlockComment = 1,
+        DirectiveComment = 2,     // a "/*" comment begun on a directive line
+        ContinuedString = 3,      // a double-quoted string whose line ended in a backslash
+        ContinuedCharacter = 4,   // the same for an apostrophe-quoted literal
+        ContinuedDirective = 5,   // a directive whose line ended in a backslash, or whose comment ended mid-line
+    };
+
+    TCSHighlighter();
+
+    THighlighterAttributes* DefaultAttribute(int role) const override;
+    ByteSet IdentifierCharSet() const override;
+    QByteArray SampleText() const override;
+    QString LanguageTitle() const override { return QStringLiteral("C#"); }
+    bool isKeyword(QByteArrayView word) const override;
+    void BeginLine(QByteArrayView text, int lineIndex) override;
+    void Advance() override;
+
+    // The 75 keywords, compared with case.
+    static std::span<const std::string_view> keywords();
+
+private:
+    void spaceRule();
+    void wordRule();
+    void numberRule();
+    void dotRule();
+    void quoteRule();
+    void directiveRule();
+    void slashRule();
+    void symbolRule();
+    void invalidRule();
+
+    void quotedBody(char quote);
+    // Scans a directive up to the end of the line or a comment; false when it stopped
+    // at once, leaving an empty token.
+    bool directiveBody();
+    void continueBlockComment();
+    void continueQuoted(char quote);
+    void continueDirective();
+
+    DispatchTable<TCSHighlighter> rules_;
+    // A directive on this line stopped in front of "/*": the comment that follows looks
+    // for its end behind that opener, so that "/*/" does not close itself.
+    bool openerAhead_ = false;
+    KeywordHashTable keywords_;
+    THighlighterAttributes* commentAttribute_;
+    THighlighterAttributes* identifierAttribute_;
+    THighlighterAttributes* keywordAttribute_;
+    THighlighterAttributes* stringAttribute_;
+    THighlighterAttributes* spaceAttribute_;
+    THighlighterAttributes* symbolAttribute_;
+};

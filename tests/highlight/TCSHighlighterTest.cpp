@@ -1,0 +1,93 @@
+// Tests of the C# highlighter: directive lines with comments inside, continued literals and the frame's colours.
+#include "HighlightTestSupport.h"
+
+#include "highlight/HighlighterRegistry.h"
+#include "highlight/languages/TCSHighlighter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = TCSHighlighter;
+
+struct Expected {
+    int kind;
+    QByteArray text;
+};
+
+struct LineCase {
+    const char* what;
+    qint32 startState;
+    QByteArray line;
+    std::vector<Expected> tokens;   // without the end-of-line token
+    qint32 endState;
+};
+
+void checkCases(const std::vector<LineCase>& cases)
+{
+    TCSHighlighter h;
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.RestoreScanState(c.startState);
+        const ScannedLine scanned = scanLine(h, c.line, 0);
+        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
+        std::string got, expected;
+        for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
+            got += std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString() + " | ";
+        for (const Expected& e : c.tokens)
+            expected += std::to_string(e.kind) + ":" + e.text.toStdString() + " | ";
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(scanned.endState, c.endState);
+    }
+}
+
+TEST(TCSHighlighter, DirectivesAroundComments)
+{
+    checkCases({
+        {"a comment inside a directive line, the directive resuming after it", 0, "#if A /* x */ && B",
+         {{C::Directive, "#if A "}, {C::Comment, "/* x */"}, {C::Directive, " && B"}}, 0},
+        {"a comment left open on a directive line", 0, "#if A /* x", {{C::Directive, "#if A "}, {C::Comment, "/* x"}},
+         C::DirectiveComment},
+        {"an empty line inside it", C::DirectiveComment, "", {}, C::DirectiveComment},
+        {"closed with more of the directive behind it", C::DirectiveComment, "y */ || C",
+         {{C::Comment, "y */"}, {C::Directive, " || C"}}, 0},
+        {"a plain block comment hands back to code", C::BlockComment, "y */ int",
+         {{C::Comment, "y */"}, {C::Space, " "}, {C::Keyword, "int"}}, 0},
+        {"a directive continued by a backslash", 0, "#define X \\", {{C::Directive, "#define X \\"}},
+         C::ContinuedDirective},
+        {"a hash after code is no directive", 0, "x #y",
+         {{C::Identifier, "x"}, {C::Space, " "}, {C::Invalid, "#"}, {C::Identifier, "y"}}, 0},
+    });
+}
+
+TEST(TCSHighlighter, LiteralsContinuedByABackslash)
+{
+    checkCases({
+        {"a string", 0, "\"ab\\", {{C::String, "\"ab\\"}}, C::ContinuedString},
+        {"its continuation", C::ContinuedString, "c\" x",
+         {{C::String, "c\""}, {C::Space, " "}, {C::Identifier, "x"}}, 0},
+        {"an empty line keeps a character literal open", C::ContinuedCharacter, "", {}, C::ContinuedCharacter},
+        {"a double quote does not close a character literal", C::ContinuedCharacter, "\"'",
+         {{C::String, "\"'"}}, 0},
+        {"an escaped backslash at the end continues nothing", 0, "'\\\\", {{C::String, "'\\\\"}}, 0},
+        {"keywords keep their case", 0, "Int int", {{C::Identifier, "Int"}, {C::Space, " "}, {C::Keyword, "int"}}, 0},
+        {"@ is no C# character", 0, "@x", {{C::Invalid, "@"}, {C::Identifier, "x"}}, 0},
+    });
+}
+
+TEST(TCSHighlighter, FrameColours)
+{
+    auto h = createFrameHighlighter<TCSHighlighter>();
+    const struct {
+        const char* attribute;
+        TColorRef foreground;
+    } rows[] = {
+        {"Comment", 0x808080}, {"Preprocessor", 0x000080}, {"Illegal Char", 0x0000FF},
+        {"Number", 0xFF0000}, {"String", 0x008000}, {"Reserved Word", ClNone}, {"Space", ClWindow},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(h->attributeByName(QString::fromLatin1(r.attribute))->Foreground(), r.foreground) << r.attribute;
+    EXPECT_EQ(h->attributeByName(u"Comment")->Style(), fsItalic);
+}
+
+} // namespace
