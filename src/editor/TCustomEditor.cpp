@@ -38,6 +38,13 @@ TCustomEditor::TCustomEditor() : charset_(&CharacterSet::utf8())
         else invalidateGutterLines(1, INT_MAX);
     };
     keystrokes_.resetDefaults();
+    // Deleting characters and pasting change what lies under the caret.
+    RegisterCommandHandler(
+        [](TCustomEditor* editor, bool after, bool&, TEditorCommand& command, char32_t&, void*, void*) {
+            if (command == ecDeleteLastChar || command == ecDeleteChar || command == ecPaste)
+                editor->DoOnPaintTransient(after ? ttAfter : ttBefore);
+        },
+        nullptr, this);
 }
 
 TCustomEditor::~TCustomEditor()
@@ -101,6 +108,7 @@ void TCustomEditor::linesCleared()
 
 void TCustomEditor::linesInserted(int index, int count)
 {
+    if (OnLinesInserted) OnLinesInserted(this, index + 1, count);
     if (highlighter_ && lines_.Count() > 0)
         invalidateLines(index + 1, RescanInsertedRanges(lines_, *highlighter_, index, count) + 1);
     if (wrap_) wrap_->LinesInserted(index, count);
@@ -119,6 +127,7 @@ void TCustomEditor::linesDeleted(int index, int count)
     if (wrap_) wrap_->LinesDeleted(index, count);
     invalidateLines(index + 1, INT_MAX);
     invalidateGutterLines(index + 1, INT_MAX);
+    if (OnLinesDeleted) OnLinesDeleted(this, index + 1, count);
 }
 
 void TCustomEditor::linesPut(int index, int count)
@@ -563,6 +572,13 @@ qint64 TCustomEditor::PosToCharIndex(TBufferCoord p) const
 void TCustomEditor::internalSetCaret(TBufferCoord p, bool fromDisplay)
 {
     Q_UNUSED(fromDisplay);
+    DoOnPaintTransient(ttBefore, true);
+    placeCaret(p);
+    DoOnPaintTransient(ttAfter, true);
+}
+
+void TCustomEditor::placeCaret(TBufferCoord p)
+{
     caretAtRowEnd_ = false;
     const int count = lines_.Count();
     p.LineNumber = qBound(1, p.LineNumber, qMax(count, 1));
@@ -1009,7 +1025,7 @@ void TCustomEditor::SetBookMark(int number, int charIndex, int line)
     mark->ImageIndex = number;
     mark->BookmarkNumber = number;
     mark->Visible = true;
-    mark->InternalImage = true;
+    mark->InternalImage = !bookmarkImages_;
     TEditorMark* candidate = mark.get();
     if (OnPlaceBookmark)
         OnPlaceBookmark(this, candidate);
@@ -1287,4 +1303,32 @@ bool TCustomEditor::isCodeAt(TBufferCoord p) const
         return true;
     return token.attribute != highlighter_->DefaultAttribute(darString)
            && token.attribute != highlighter_->DefaultAttribute(darComment);
+}
+
+// ---- view support ---------------------------------------------------------------------------------
+
+void TCustomEditor::SetCaretFromDisplay(DisplayCoord cell)
+{
+    PaintLockGuard lock(*this);
+    internalSetCaret(DisplayToBufferPos(cell));
+    if (wrap_ && cell.Row >= 1 && cell.Row <= wrap_->RowCount() && cell.Column > wrap_->RowLength(cell.Row)
+        && BufferToDisplayPos(caret_).Row != cell.Row) {
+        caretAtRowEnd_ = true;
+        caretPending_ = true;
+    }
+}
+
+void TCustomEditor::DoOnPaintTransient(TTransientType type, bool lock)
+{
+    bool raise = transientLock_ == 0;
+    if (lock) {
+        if (type == ttBefore) {
+            ++transientLock_;
+        } else {
+            transientLock_ = qMax(transientLock_ - 1, 0);
+            raise = transientLock_ == 0;
+        }
+    }
+    if (raise && OnPaintTransient)
+        OnPaintTransient(this, type);
 }

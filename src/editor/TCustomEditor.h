@@ -11,6 +11,7 @@
 #include "editor/TEditorMarkList.h"
 #include "editor/TEditorStringList.h"
 #include "editor/TEditorUndoList.h"
+#include "editor/TTransientType.h"
 
 #include <QByteArray>
 #include <QList>
@@ -302,6 +303,27 @@ public:
     IEditorBufferPlugin* WrapPlugin() const { return wrap_.get(); }
     bool CaretAtRowEnd() const { return caretAtRowEnd_; }
 
+    // ---- view support ------------------------------------------------------------------------
+    // Moves the caret (without touching the selection) to the position a display cell
+    // stands for, as a click or a page move does. With word wrap, a cell beyond the end of
+    // a row that is not the last of its line shows the caret at the end of that row.
+    void SetCaretFromDisplay(DisplayCoord cell);
+    // Transient paint: raised with ttBefore before an operation changes what lies under
+    // the caret (setting the caret, deleting characters, pasting) and with ttAfter after
+    // it; the view raises ttAfter at the end of every paint. A locked ttBefore raises only
+    // when the lock count goes from 0 to 1, a locked ttAfter only when it returns to 0;
+    // an unlocked call raises only while the count is 0.
+    void DoOnPaintTransient(TTransientType type, bool lock = false);
+    std::function<void(TCustomEditor* sender, TTransientType type)> OnPaintTransient;
+    // Whole lines were inserted or removed (1-based first line); the view tells its
+    // plug-ins. Raised for every change of the buffer, edits and undo alike.
+    std::function<void(TCustomEditor* sender, int firstLine, int count)> OnLinesInserted;
+    std::function<void(TCustomEditor* sender, int firstLine, int count)> OnLinesDeleted;
+    // Whether the view draws bookmarks from an image list of its own; new bookmarks use
+    // the built-in glyphs exactly when it does not.
+    bool BookmarkImagesAssigned() const { return bookmarkImages_; }
+    void SetBookmarkImagesAssigned(bool assigned) { bookmarkImages_ = assigned; }
+
 private:
     friend class TEditorEditing;
     friend class TEditorUndoReplay;
@@ -318,6 +340,7 @@ private:
     void setCaretAndSelection(TBufferCoord caret, TBufferCoord anchor, TBufferCoord end);
     TBufferCoord clampSelectionPoint(TBufferCoord p) const;
     void internalSetCaret(TBufferCoord p, bool fromDisplay = false);
+    void placeCaret(TBufferCoord p);
     void ensureCaretVisible(bool centre);
     void invalidateLines(int first, int last);
     void invalidateGutterLines(int first, int last);
@@ -402,4 +425,7 @@ private:
 
     TCustomHighlighter* highlighter_ = nullptr;
     std::unique_ptr<IEditorBufferPlugin> wrap_;
+
+    int transientLock_ = 0;
+    bool bookmarkImages_ = false;
 };

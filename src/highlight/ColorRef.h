@@ -15,6 +15,9 @@ constexpr TColorRef SystemColor(int index) { return 0xFF000000u + quint32(index)
 inline constexpr TColorRef ClWindow = SystemColor(5);
 inline constexpr TColorRef ClWindowText = SystemColor(8);
 inline constexpr TColorRef ClHighlight = SystemColor(13);       // the selection colour
+inline constexpr TColorRef ClHighlightText = SystemColor(14);
+inline constexpr TColorRef ClBtnFace = SystemColor(15);
+inline constexpr TColorRef ClInfoBk = SystemColor(24);          // tooltip background
 inline constexpr TColorRef ClMenuHighlight = SystemColor(29);
 
 // The colour written as #RRGGBB in HTML, as a colour reference.

@@ -1,13 +1,14 @@
 // Program entry: parses the command line and shows the loaded files.
 #include "NorvelVersion.h"
-#include "editor/TEditorStringList.h"
+#include "editor/view/TEditor.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "highlight/HighlighterRegistry.h"
+#include "highlight/TCustomHighlighter.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -19,22 +20,23 @@ void printUsage()
                            "Opens each FILE in its own document tab.\n";
 }
 
-// Until the frame window exists, each file is shown read-only in a tab of its own.
-QWidget* viewOf(const QString& fileName)
+// Until the frame window exists, each file gets an editor in a tab of its own, highlighted
+// by the highlighter its extension chooses.
+TEditor* editorFor(const QString& fileName, const HighlighterCatalogue& catalogue)
 {
-    auto* view = new QPlainTextEdit;
-    view->setReadOnly(true);
-    view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    TEditorStringList lines;
-    lines.LoadFromFile(fileName);
-    QString text;
-    for (int i = 0; i < lines.Count(); ++i) {
-        text += QString::fromUtf8(lines.LineView(i));
-        text += u'\n';
+    auto* editor = new TEditor;
+    editor->Gutter().SetShowLineNumbers(true);
+    editor->Gutter().SetAutoSize(true);
+    if (fileName.isEmpty())
+        return editor;
+    try {
+        editor->engine().Lines().LoadFromFile(fileName);
+    } catch (...) {
+        delete editor;
+        throw;
     }
-    view->setPlainText(text);
-    return view;
+    editor->SetHighlighter(HighlighterForExtension(&catalogue, fileExtension(fileName)));
+    return editor;
 }
 
 } // namespace
@@ -58,19 +60,24 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Norvel"));
     QApplication::setApplicationVersion(QStringLiteral(NORVEL_VERSION_STRING));
 
+    const std::vector<std::unique_ptr<TCustomHighlighter>> highlighters = HighlighterRegistry::createAll();
+    std::vector<TCustomHighlighter*> components;
+    for (const auto& h : highlighters) components.push_back(h.get());
+    const HighlighterCatalogue catalogue(components);
+
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Norvel"));
     auto* tabs = new QTabWidget;
     window.setCentralWidget(tabs);
     for (const QString& file : files) {
         try {
-            tabs->addTab(viewOf(file), QFileInfo(file).fileName());
+            tabs->addTab(editorFor(file, catalogue), QFileInfo(file).fileName());
         } catch (const ENorvelError& e) {
             QMessageBox::critical(&window, QStringLiteral("Norvel"), e.message());
         }
     }
     if (tabs->count() == 0)
-        tabs->addTab(new QPlainTextEdit, QStringLiteral("Untitled0"));
+        tabs->addTab(editorFor(QString(), catalogue), QStringLiteral("Untitled0"));
     window.resize(800, 600);
     window.show();
     return app.exec();

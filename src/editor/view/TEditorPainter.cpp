@@ -1,0 +1,540 @@
+// Paints one editor's gutter and text for a clip rectangle.
+#include "editor/view/TEditorPainter.h"
+
+#include "editor/view/BuiltInGlyphs.h"
+#include "editor/view/EditorColors.h"
+#include "editor/view/TEditor.h"
+#include "highlight/TCustomHighlighter.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <climits>
+
+namespace {
+
+constexpr char32_t MiddleDot = 0x00B7;
+constexpr char32_t Pilcrow = 0x00B6;
+constexpr char32_t Guillemet = 0x00BB;
+constexpr char32_t Replacement = 0xFFFD;
+
+} // namespace
+
+TEditorPainter::TEditorPainter(TEditor& editor, QPainter& painter) : ed_(editor), p_(painter)
+{
+    cw_ = ed_.CharWidth();
+    lh_ = ed_.LineHeight();
+    gutterWidth_ = ed_.GutterWidth();
+    textLeft_ = gutterWidth_ + 2;
+    textOffset_ = ed_.TextOffset();
+    baseline_ = ed_.TextBaseline();
+}
+
+QColor TEditorPainter::color(TColorRef ref) const
+{
+    return EditorColor(ref, ed_.palette());
+}
+
+void TEditorPainter::paint(const QRect& clip, int* firstLine, int* lastLine)
+{
+    const TCustomEditor& e = ed_.engine();
+    const int top = e.TopRow();
+    const int rows = e.RowCount();
+    const int firstRow = qMax(clip.top() / lh_ + top, top);
+    const int lastRow = qMin(clip.bottom() / lh_ + top, rows);
+    *firstLine = firstRow <= rows ? e.RowToLine(firstRow) : e.LineCount() + 1;
+    *lastLine = lastRow >= firstRow ? e.RowToLine(lastRow) : *firstLine - 1;
+    if (clip.left() < gutterWidth_)
+        paintGutter(clip, firstRow, lastRow);
+    if (clip.right() >= gutterWidth_)
+        paintText(clip, firstRow, lastRow);
+}
+
+// ---- gutter -----------------------------------------------------------------------------------
+
+void TEditorPainter::paintGutter(const QRect& clip, int firstRow, int lastRow)
+{
+    const TCustomEditor& e = ed_.engine();
+    TGutter& g = ed_.Gutter();
+    const int top = e.TopRow();
+    const bool wrap = e.WordWrap();
+    p_.fillRect(QRect(0, clip.top(), gutterWidth_, clip.height()) & clip, color(g.Color()));
+    auto firstRowOf = [&](int row) { return !wrap || e.LineToRow(e.RowToLine(row)) == row; };
+
+    if (g.ShowLineNumbers()) {
+        const QFont& font = g.UseFontStyle() ? g.Font() : ed_.Fonts().font(0);
+        const QFontMetrics fm(font);
+        p_.setFont(font);
+        p_.setPen(color(g.UseFontStyle() ? g.FontColor() : ed_.FontColor()));
+        const int digits = g.EffectiveDigits(e.LineCount());
+        for (int row = firstRow; row <= lastRow; ++row) {
+            if (!firstRowOf(row))
+                continue;
+            const int line = e.RowToLine(row);
+            QString text = g.FormatLineNumber(line, digits);
+            if (ed_.OnGutterGetText) ed_.OnGutterGetText(&ed_, line, text);
+            const int y = (row - top) * lh_;
+            const int x = gutterWidth_ - g.RightOffset() - fm.horizontalAdvance(text) - 2;
+            p_.drawText(x, y + (lh_ - fm.height()) / 2 + fm.ascent(), text);
+        }
+    }
+
+    if (wrap && ed_.WordWrapGlyph().Visible()) {
+        const QPixmap glyph = ed_.WordWrapGlyph().masked(BuiltInGlyphs::wordWrap());
+        for (int row = firstRow; row <= lastRow; ++row) {
+            if (firstRowOf(row) || glyph.isNull())
+                continue;
+            const int x = gutterWidth_ - g.RightOffset() - glyph.width() - 2;
+            const int y = (row - top) * lh_;
+            if (glyph.height() <= lh_)
+                p_.drawPixmap(x, y + (lh_ - glyph.height()) / 2, glyph);
+            else
+                p_.drawPixmap(QPoint(x, y), glyph, QRect(0, (glyph.height() - lh_) / 2, glyph.width(), lh_));
+        }
+    }
+
+    if (g.BorderStyle() != gbsNone && clip.right() >= gutterWidth_ - 2) {
+        const int y0 = clip.top(), y1 = clip.bottom();
+        if (g.BorderStyle() == gbsMiddle) {
+            p_.setPen(color(ed_.Color()));
+            p_.drawLine(gutterWidth_ - 2, y0, gutterWidth_ - 2, y1);
+            p_.setPen(color(g.Color()));
+            p_.drawLine(gutterWidth_ - 1, y0, gutterWidth_ - 1, y1);
+        } else {
+            p_.setPen(color(ed_.Color()));
+            p_.drawLine(gutterWidth_ - 1, y0, gutterWidth_ - 1, y1);
+        }
+    }
+
+    const bool marks = ed_.BookMarkOptions().GlyphsVisible() && ed_.engine().Marks().Count() > 0;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (!firstRowOf(row))
+            continue;
+        const int line = e.RowToLine(row);
+        const int y = (row - top) * lh_;
+        int offset = 0;
+        if (marks)
+            paintMarks(line, y, &offset);
+        if (ed_.OnGutterPaint) ed_.OnGutterPaint(&ed_, p_, line, offset, y);
+    }
+}
+
+void TEditorPainter::paintMarks(int line, int y, int* offset)
+{
+    const TBookMarkOpt& o = ed_.BookMarkOptions();
+    const QList<QPixmap>* images = o.BookmarkImages();
+    const QList<TEditorMark*> marks = ed_.engine().Marks().MarksOnLine(line);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const TEditorMark* m : marks) {
+            const bool firstGroup = m->IsBookmark() == o.DrawBookmarksFirst();
+            if (!m->Visible || firstGroup != (pass == 0))
+                continue;
+            if (images && !m->InternalImage) {
+                if (m->ImageIndex < 0 || m->ImageIndex >= images->size())
+                    continue;
+                if (firstGroup) *offset = 0;
+                else if (*offset == 0) *offset = o.Xoffset();
+                p_.drawPixmap(o.LeftMargin() + *offset, y, images->at(m->ImageIndex));
+                *offset += o.Xoffset();
+            } else if (m->ImageIndex >= 0 && m->ImageIndex <= 9) {
+                if (*offset == 0) {
+                    const QPixmap& glyph = BuiltInGlyphs::bookmark(m->ImageIndex);
+                    const int x = o.LeftMargin();
+                    if (glyph.height() <= lh_)
+                        p_.drawPixmap(x, y + (lh_ - glyph.height()) / 2, glyph);
+                    else
+                        p_.drawPixmap(QPoint(x, y), glyph, QRect(0, (glyph.height() - lh_) / 2, glyph.width(), lh_));
+                }
+                *offset += o.Xoffset();
+            }
+        }
+    }
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+void TEditorPainter::paintText(const QRect& clip, int firstRow, int lastRow)
+{
+    const TCustomEditor& e = ed_.engine();
+    const int top = e.TopRow();
+    const int left = e.LeftColumn();
+    const int clipLeftX = qMax(clip.left(), textLeft_);
+    clipRightX_ = clip.right() + 1;
+    firstCol_ = left + qMax(0, clipLeftX - textLeft_) / cw_;
+    lastCol_ = left + qMax(0, clip.right() - textLeft_) / cw_;
+    showSpecial_ = e.HasOption(eoShowSpecialChars);
+
+    const TCustomHighlighter* hl = e.Highlighter();
+    const THighlighterAttributes* ws = hl ? hl->DefaultAttribute(darWhitespace) : nullptr;
+    normalBg_ = ws && ws->Background() != ClNone ? ws->Background() : ed_.Color();
+    if (clip.left() < textLeft_)
+        p_.fillRect(QRect(gutterWidth_, clip.top(), 2, clip.height()) & clip, color(normalBg_));
+
+    showSelection_ = e.SelAvail() && !(ed_.HideSelection() && !ed_.hasFocus());
+    if (showSelection_) {
+        selStart_ = e.BufferToDisplayPos(e.SelectionStart());
+        selFinish_ = e.BufferToDisplayPos(e.SelectionFinish());
+        selStartLine_ = e.SelectionStart().LineNumber;
+        selFinishLine_ = e.SelectionFinish().LineNumber;
+    }
+
+    const int rows = e.RowCount();
+    const IEditorBufferPlugin* wrap = e.WrapPlugin();
+    for (int row = firstRow; row <= lastRow && row <= rows;) {
+        const int line = e.RowToLine(row);
+        const int lineLastRow = !wrap ? row : (line < e.LineCount() ? e.LineToRow(line + 1) - 1 : rows);
+        layoutLine(line);
+        for (; row <= qMin(lastRow, lineLastRow); ++row) {
+            if (wrap)
+                paintRow(line, row, wrap->DisplayToBufferPos(1, row).Column - 1, wrap->RowLength(row),
+                         row == lineLastRow);
+            else
+                paintRow(line, row, 0, lineCells_, true);
+        }
+        row = lineLastRow + 1;
+    }
+
+    const int belowY = (rows - top + 1) * lh_;
+    if (belowY <= clip.bottom())
+        p_.fillRect(QRect(clipLeftX, belowY, clipRightX_ - clipLeftX, clip.bottom() + 1 - belowY), color(normalBg_));
+    flush();
+
+    const int edge = ed_.RightEdge();
+    if (edge > 0) {
+        const qint64 x = qint64(edge) * cw_ + textOffset_;
+        if (x >= textLeft_ && x >= clip.left() && x <= clip.right()) {
+            p_.setPen(color(ed_.RightEdgeColor()));
+            p_.drawLine(int(x), clip.top(), int(x), clip.bottom());
+        }
+    }
+}
+
+void TEditorPainter::layoutLine(int line)
+{
+    const TCustomEditor& e = ed_.engine();
+    const TEditorStringList& lines = e.Lines();
+    const CharacterSet& cs = e.Charset();
+    text_ = lines.ExpandedLine(line - 1);
+    byteOfCell_.clear();
+    tail_.clear();
+    bool ascii = true;
+    if (cs.isUtf8())
+        for (const char c : std::as_const(text_))
+            if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+    std::vector<int> cellOfByte;
+    if (ascii) {
+        lineCells_ = int(text_.size());
+    } else {
+        cellOfByte.assign(size_t(text_.size()) + 1, 0);
+        for (qsizetype i = 0; i < text_.size();) {
+            int n = 1;
+            int width = 1;
+            if (static_cast<unsigned char>(text_[i]) >= 0x80)
+                width = CharacterSet::cellWidth(cs.decode(text_, i, &n));
+            for (int k = 0; k < n; ++k) cellOfByte[size_t(i + k)] = int(byteOfCell_.size());
+            for (int k = 0; k < width; ++k) {
+                byteOfCell_.push_back(int(i));
+                tail_.push_back(k > 0);
+            }
+            i += n;
+        }
+        lineCells_ = int(byteOfCell_.size());
+        cellOfByte[size_t(text_.size())] = lineCells_;
+    }
+    auto cellOf = [&](int byte) { return ascii ? byte : cellOfByte[size_t(qBound(0, byte, int(text_.size())))]; };
+
+    // Line colours.
+    caretLine_ = line == e.CaretY();
+    const bool activeLine = caretLine_ && ed_.ActiveLineColor() != ClNone;
+    lineBg_ = activeLine ? ed_.ActiveLineColor() : normalBg_;
+    lineFg_ = ed_.FontColor();
+    special_ = false;
+    TColorRef specialFg = lineFg_, specialBg = lineBg_;
+    if (ed_.OnSpecialLineColors) ed_.OnSpecialLineColors(&ed_, line, special_, specialFg, specialBg);
+    if (special_) {
+        lineFg_ = specialFg;
+        lineBg_ = specialBg;
+        selFg_ = specialBg;
+        selBg_ = specialFg;
+    } else {
+        selFg_ = ed_.SelectedColor().Foreground();
+        selBg_ = ed_.SelectedColor().Background();
+    }
+
+    // Tokens, in cells.
+    tokens_.clear();
+    TCustomHighlighter* hl = e.Highlighter();
+    if (!hl)
+        return;
+    if (line == 1) hl->ClearScanState();
+    else hl->RestoreScanState(lines.LineRange(line - 2));
+    hl->BeginLine(text_, line - 1);
+    const int maxCell = e.WordWrap() ? INT_MAX : (lastCol_ + 1);
+    THighlighterAttributes* last = nullptr;
+    while (!hl->AtLineEnd()) {
+        const int b0 = hl->TokenStart();
+        THighlighterAttributes* attribute = hl->TokenAttribute();
+        hl->Advance();
+        const int b1 = hl->AtLineEnd() ? int(text_.size()) : hl->TokenStart();
+        bool blank = true;
+        for (int i = b0; i < b1 && blank; ++i) blank = text_[i] == ' ' || text_[i] == '\t';
+        const int c0 = cellOf(b0);
+        tokens_.push_back({c0, cellOf(b1), attribute, blank, false});
+        last = attribute;
+        if (c0 > maxCell && !showSpecial_)
+            break;   // the rest of the line is out of sight
+    }
+    if (showSpecial_) {
+        THighlighterAttributes* comment = hl->DefaultAttribute(darComment);
+        THighlighterAttributes* attribute = last && last == comment ? comment : hl->DefaultAttribute(darWhitespace);
+        tokens_.push_back({lineCells_, lineCells_ + 1, attribute, false, true});
+    }
+}
+
+void TEditorPainter::paintRow(int line, int row, int rowStart, int rowLength, bool lastRowOfLine)
+{
+    const TCustomEditor& e = ed_.engine();
+    rowStart_ = rowStart;
+    const int y = (row - e.TopRow()) * lh_;
+    const int rowEnd = rowStart + rowLength;
+    const int vis0 = rowStart + firstCol_ - 1, vis1 = rowStart + lastCol_;
+
+    // The selected cells of this row.
+    selA_ = selB_ = 0;
+    if (showSelection_) {
+        int a = 0, b = 0;   // display columns, b exclusive
+        switch (e.SelectionMode()) {
+        case smLine:
+            if (line >= selStartLine_ && line <= selFinishLine_) { a = 1; b = INT_MAX; }
+            break;
+        case smNormal:
+            if (row >= selStart_.Row && row <= selFinish_.Row) {
+                a = row == selStart_.Row ? selStart_.Column : 1;
+                b = row == selFinish_.Row ? selFinish_.Column : INT_MAX;
+            }
+            break;
+        case smColumn:
+            if (row >= selStart_.Row && row <= selFinish_.Row) {
+                a = qMin(selStart_.Column, selFinish_.Column);
+                b = qMax(selStart_.Column, selFinish_.Column);
+            }
+            break;
+        }
+        if (a < b) {
+            selA_ = rowStart + a - 1;
+            if (isTail(selA_)) ++selA_;
+            selB_ = b == INT_MAX ? INT_MAX : rowStart + b - 1;
+            if (isTail(selB_)) ++selB_;
+        }
+    }
+    const bool wholeRowSelected = selA_ < selB_ && selA_ <= rowStart && selB_ >= rowEnd;
+
+    const int lo = qMax(vis0, rowStart);
+    const int hi = qMin(vis1, rowEnd);
+    const bool pilcrowVisible = showSpecial_ && lastRowOfLine && lineCells_ >= vis0 && lineCells_ < vis1;
+    int drawnTo = lo;
+    const TCustomHighlighter* hl = e.Highlighter();
+    if (hl) {
+        const bool activeLine = caretLine_ && ed_.ActiveLineColor() != ClNone;
+        const bool specialDefaultFg = e.HasOption(eoSpecialLineDefaultFg);
+        Run pending;
+        bool hasPending = false;
+        for (const Token& t : tokens_) {
+            int c0, c1;
+            if (t.pilcrow) {
+                if (!pilcrowVisible) continue;
+                c0 = t.c0;
+                c1 = t.c1;
+            } else {
+                c0 = qMax(t.c0, lo);
+                c1 = qMin(t.c1, hi);
+                if (c0 >= c1) continue;
+            }
+            TColorRef fg = lineFg_, bg = lineBg_;
+            TFontStyles style = ed_.baseStyle_;
+            if (t.attribute) {
+                fg = t.attribute->Foreground() != ClNone ? t.attribute->Foreground() : ed_.FontColor();
+                bg = t.attribute->Background() != ClNone && !activeLine ? t.attribute->Background() : lineBg_;
+                style = t.attribute->Style();
+            }
+            if (special_) {
+                bg = lineBg_;
+                if (!specialDefaultFg) fg = lineFg_;
+            }
+            if (hasPending) {
+                const bool underline = (pending.style & fsUnderline) || (style & fsUnderline);
+                const bool styleOk = pending.style == style || (!underline && t.blank);
+                const bool colorOk = (special_ && !specialDefaultFg) || wholeRowSelected
+                                     || (pending.bg == bg && (pending.fg == fg || t.blank));
+                if (styleOk && colorOk && pending.c1 == c0) {
+                    pending.c1 = c1;
+                    continue;
+                }
+                drawRun(pending, y);
+            }
+            pending = {c0, c1, fg, bg, style};
+            hasPending = true;
+        }
+        if (hasPending) {
+            drawRun(pending, y);
+            drawnTo = qMax(drawnTo, pending.c1);
+        }
+    } else {
+        Run run{lo, hi, lineFg_, lineBg_, ed_.baseStyle_};
+        if (pilcrowVisible && run.c1 == lineCells_) run.c1 = lineCells_ + 1;
+        if (run.c1 > run.c0) {
+            drawRun(run, y);
+            drawnTo = run.c1;
+        }
+    }
+
+    // The rest of the row: selected where the selection goes on past the text.
+    const int from = qMax(drawnTo, vis0);
+    auto fillCells = [&](int a, int b, TColorRef c) {
+        const int x0 = a < vis0 ? 0 : cellX(a);
+        const int x1 = b >= vis1 ? clipRightX_ : cellX(b);
+        fill(x0, x1, y, c);
+    };
+    if (selA_ < selB_ && selB_ > from) {
+        if (selA_ > from) fillCells(from, selA_, lineBg_);
+        fillCells(qMax(from, selA_), selB_, selBg_);
+        if (selB_ < vis1) fillCells(selB_, vis1, lineBg_);
+    } else {
+        fillCells(from, vis1, lineBg_);
+    }
+}
+
+void TEditorPainter::fill(int x0, int x1, int y, TColorRef c)
+{
+    x0 = qMax(x0, textLeft_);
+    x1 = qMin(x1, clipRightX_);
+    if (x1 > x0)
+        p_.fillRect(QRect(x0, y, x1 - x0, lh_), color(c));
+}
+
+void TEditorPainter::drawRun(const Run& run, int y)
+{
+    auto part = [&](int a, int b, bool selected) {
+        if (a >= b)
+            return;
+        fill(cellX(a), cellX(b), y, selected ? selBg_ : run.bg);
+        drawGlyphs(a, b, selected ? selFg_ : run.fg, run.style, y);
+    };
+    if (selA_ >= selB_) {
+        part(run.c0, run.c1, false);
+        return;
+    }
+    part(run.c0, qMin(run.c1, selA_), false);
+    part(qMax(run.c0, selA_), qMin(run.c1, selB_), true);
+    part(qMax(run.c0, selB_), run.c1, false);
+}
+
+void TEditorPainter::drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style, int y)
+{
+    const CharacterSet& cs = ed_.engine().Charset();
+    const QColor qc = color(fg);
+    const qreal baseline = y + baseline_;
+    const int tabWidth = ed_.engine().TabWidth();
+    auto byteOf = [&](int cell) { return byteOfCell_.empty() ? cell : byteOfCell_[size_t(cell)]; };
+    auto isTab = [&](int cell) { return cell >= 0 && cell < lineCells_ && text_[byteOf(cell)] == '\t'; };
+    for (int c = c0; c < c1; ++c) {
+        if (c >= lineCells_) {
+            if (c == lineCells_) addGlyph(style, qc, Pilcrow, cellX(c), baseline);
+            continue;
+        }
+        if (isTail(c)) {
+            if (c == c0) {   // the character began left of the visible cells
+                const int b = byteOf(c);
+                addGlyph(style, qc, cs.decode(text_, b), cellX(c - 1), baseline);
+            }
+            continue;
+        }
+        const int b = byteOf(c);
+        const auto ch = static_cast<unsigned char>(text_[b]);
+        if (ch == '\t') {
+            if (!showSpecial_)
+                continue;
+            // One guillemet centred over each tab's span; spans end at tab stops.
+            const int stopBase = c / tabWidth * tabWidth;
+            int start = c;
+            while (start > stopBase && isTab(start - 1)) --start;
+            int end = c + 1;
+            while (end < stopBase + tabWidth && isTab(end)) ++end;
+            const int length = end - start;
+            if (c == start + (length - 1) / 2)
+                addGlyph(style, qc, Guillemet, cellX(start) + (length - 1) * cw_ / 2.0, baseline);
+            continue;
+        }
+        if (ch == ' ') {
+            if (showSpecial_) addGlyph(style, qc, MiddleDot, cellX(c), baseline);
+            continue;
+        }
+        char32_t cp = ch;
+        if (ch >= 0x80 || !cs.isUtf8()) {
+            cp = cs.decode(text_, b);
+            if (CharacterSet::isEscapedByte(cp)) cp = Replacement;
+        }
+        addGlyph(style, qc, cp, cellX(c), baseline);
+    }
+    const TEditorFonts::Metrics& m = ed_.Fonts().metrics(style);
+    if (style & fsUnderline)
+        decorations_.push_back({QRectF(cellX(c0), baseline + m.underlinePos, (c1 - c0) * cw_, m.lineWidth), qc});
+    if (style & fsStrikeOut)
+        decorations_.push_back({QRectF(cellX(c0), baseline - m.strikeOutPos, (c1 - c0) * cw_, m.lineWidth), qc});
+}
+
+void TEditorPainter::addGlyph(TFontStyles style, const QColor& qc, char32_t cp, qreal x, qreal baseline)
+{
+    const TEditorFonts& fonts = ed_.Fonts();
+    const quint32 glyph = fonts.glyph(style, cp);
+    if (glyph == 0) {
+        if (cp == Replacement) {
+            // No replacement glyph in the face: a hollow box marks the invalid byte.
+            decorations_.push_back({QRectF(x + 1, baseline - ed_.ascent_ + 2, cw_ - 2, 1), qc});
+            decorations_.push_back({QRectF(x + 1, baseline - 1, cw_ - 2, 1), qc});
+            decorations_.push_back({QRectF(x + 1, baseline - ed_.ascent_ + 2, 1, ed_.ascent_ - 2), qc});
+            decorations_.push_back({QRectF(x + cw_ - 2, baseline - ed_.ascent_ + 2, 1, ed_.ascent_ - 2), qc});
+        } else if (cp >= 32) {
+            fallbacks_.push_back({QPointF(x, baseline), QString::fromUcs4(&cp, 1), style, qc});
+        }
+        return;
+    }
+    const int face = style & (fsBold | fsItalic);
+    const QRgb rgb = qc.rgba();
+    GlyphBatch* batch = nullptr;
+    for (GlyphBatch& b : batches_)
+        if (b.face == face && b.color == rgb) { batch = &b; break; }
+    if (!batch) {
+        batches_.push_back({face, rgb, {}, {}});
+        batch = &batches_.back();
+    }
+    batch->glyphs.append(glyph);
+    batch->positions.append(QPointF(x, baseline));
+}
+
+void TEditorPainter::flush()
+{
+    p_.save();
+    p_.setClipRect(QRect(textLeft_, 0, qMax(0, clipRightX_ - textLeft_), ed_.viewport()->height()), Qt::IntersectClip);
+    const TEditorFonts& fonts = ed_.Fonts();
+    for (const GlyphBatch& b : batches_) {
+        QGlyphRun run;
+        run.setRawFont(fonts.rawFont(TFontStyles(b.face)));
+        run.setGlyphIndexes(b.glyphs);
+        run.setPositions(b.positions);
+        p_.setPen(QColor::fromRgba(b.color));
+        p_.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const Fallback& f : fallbacks_) {
+        p_.setFont(fonts.font(f.style & (fsBold | fsItalic)));
+        p_.setPen(f.color);
+        p_.drawText(f.position, f.text);
+    }
+    for (const Decoration& d : decorations_)
+        p_.fillRect(d.rect, d.color);
+    p_.restore();
+    batches_.clear();
+    fallbacks_.clear();
+    decorations_.clear();
+}

@@ -1,0 +1,100 @@
+// Paints one editor's gutter and text for a clip rectangle.
+#pragma once
+
+#include "editor/EditorTypes.h"
+#include "highlight/ColorRef.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class TEditor;
+class THighlighterAttributes;
+
+// Lives for one paint. Text goes on a fixed grid: every character is placed at the x of
+// its cell, whatever advance the font gives it. Backgrounds are filled row by row and the
+// glyphs are collected by face and colour and drawn in one batch each at the end, so the
+// number of drawing calls does not grow with the number of tokens.
+class TEditorPainter {
+public:
+    TEditorPainter(TEditor& editor, QPainter& painter);
+
+    // Paints what of the gutter and the text lies in clip; returns the buffer lines painted.
+    void paint(const QRect& clip, int* firstLine, int* lastLine);
+
+private:
+    // A stretch of a line's cells drawn in one style and pair of colours.
+    struct Run {
+        int c0 = 0, c1 = 0;   // line cells [c0, c1)
+        TColorRef fg = ClNone, bg = ClNone;
+        TFontStyles style = 0;
+    };
+    struct Token {
+        int c0, c1;           // line cells [c0, c1)
+        THighlighterAttributes* attribute;
+        bool blank;           // spaces and tab cells only
+        bool pilcrow;         // the line-end mark
+    };
+    struct GlyphBatch {
+        int face;
+        QRgb color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    struct Fallback {
+        QPointF position;
+        QString text;
+        TFontStyles style;
+        QColor color;
+    };
+    struct Decoration {
+        QRectF rect;
+        QColor color;
+    };
+
+    void paintGutter(const QRect& clip, int firstRow, int lastRow);
+    void paintMarks(int line, int y, int* offset);
+    void paintText(const QRect& clip, int firstRow, int lastRow);
+    void layoutLine(int line);
+    void paintRow(int line, int row, int rowStart, int rowLength, bool lastRowOfLine);
+    void drawRun(const Run& run, int y);
+    void drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style, int y);
+    void fill(int x0, int x1, int y, TColorRef color);
+    int cellX(int cell) const { return textOffset_ + (cell - rowStart_) * cw_; }
+    bool isTail(int cell) const { return cell >= 0 && cell < int(tail_.size()) && tail_[size_t(cell)]; }
+    void addGlyph(TFontStyles style, const QColor& color, char32_t codePoint, qreal x, qreal baseline);
+    void flush();
+    QColor color(TColorRef ref) const;
+
+    TEditor& ed_;
+    QPainter& p_;
+    int cw_, lh_, gutterWidth_, textLeft_, textOffset_, baseline_;
+    int firstCol_ = 1, lastCol_ = 1;   // display columns inside the clip
+    int clipRightX_ = 0;               // x just right of the clip
+    bool showSpecial_ = false;
+    bool showSelection_ = false;
+    DisplayCoord selStart_, selFinish_;
+    int selStartLine_ = 0, selFinishLine_ = 0;
+
+    // the line being painted
+    QByteArray text_;              // expanded, tabs as TAB bytes
+    std::vector<int> byteOfCell_;  // the first byte of the character covering each cell
+    std::vector<bool> tail_;       // the second cell of a wide character
+    int lineCells_ = 0;
+    std::vector<Token> tokens_;
+    TColorRef lineFg_ = ClNone, lineBg_ = ClNone, selFg_ = ClNone, selBg_ = ClNone;
+    bool special_ = false, caretLine_ = false;
+    TColorRef normalBg_ = ClNone;
+    // the row being painted
+    int rowStart_ = 0;
+    int selA_ = 0, selB_ = 0;      // selected line cells [selA_, selB_) of the row
+
+    std::vector<GlyphBatch> batches_;
+    std::vector<Fallback> fallbacks_;
+    std::vector<Decoration> decorations_;
+};
