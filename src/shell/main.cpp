@@ -1,42 +1,17 @@
-// Program entry: parses the command line and shows the loaded files.
+// Program entry: the command line, the application object and the frame window.
 #include "NorvelVersion.h"
-#include "editor/view/TEditor.h"
-#include "highlight/HighlighterCatalogue.h"
-#include "highlight/HighlighterRegistry.h"
-#include "highlight/TCustomHighlighter.h"
+#include "shell/NorvelApplication.h"
+#include "shell/TFrameForm.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QTabWidget>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
 void printUsage()
 {
     QTextStream(stdout) << "Usage: norvel [--help] [--version] [--] [FILE...]\n"
-                           "Opens each FILE in its own document tab.\n";
-}
-
-// Until the frame window exists, each file gets an editor in a tab of its own, highlighted
-// by the highlighter its extension chooses.
-TEditor* editorFor(const QString& fileName, const HighlighterCatalogue& catalogue)
-{
-    auto* editor = new TEditor;
-    editor->Gutter().SetShowLineNumbers(true);
-    editor->Gutter().SetAutoSize(true);
-    if (fileName.isEmpty())
-        return editor;
-    try {
-        editor->engine().Lines().LoadFromFile(fileName);
-    } catch (...) {
-        delete editor;
-        throw;
-    }
-    editor->SetHighlighter(HighlighterForExtension(&catalogue, fileExtension(fileName)));
-    return editor;
+                           "Opens each FILE in its own document window, in order.\n";
 }
 
 } // namespace
@@ -56,29 +31,10 @@ int main(int argc, char* argv[])
         files << arg;
     }
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Norvel"));
-    QApplication::setApplicationVersion(QStringLiteral(NORVEL_VERSION_STRING));
-
-    const std::vector<std::unique_ptr<TCustomHighlighter>> highlighters = HighlighterRegistry::createAll();
-    std::vector<TCustomHighlighter*> components;
-    for (const auto& h : highlighters) components.push_back(h.get());
-    const HighlighterCatalogue catalogue(components);
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Norvel"));
-    auto* tabs = new QTabWidget;
-    window.setCentralWidget(tabs);
-    for (const QString& file : files) {
-        try {
-            tabs->addTab(editorFor(file, catalogue), QFileInfo(file).fileName());
-        } catch (const ENorvelError& e) {
-            QMessageBox::critical(&window, QStringLiteral("Norvel"), e.message());
-        }
-    }
-    if (tabs->count() == 0)
-        tabs->addTab(editorFor(QString(), catalogue), QStringLiteral("Untitled0"));
-    window.resize(800, 600);
-    window.show();
+    NorvelApplication app(argc, argv);
+    TFrameForm frame;
+    frame.show();
+    // At the first idle moment: the command-line files, then the window handle.
+    QTimer::singleShot(0, &frame, [&frame, files] { frame.firstIdle(files); });
     return app.exec();
 }

@@ -1,0 +1,65 @@
+#include "documents/RecentFiles.h"
+
+#include "shell/SettingsFile.h"
+#include "shell/SettingsStore.h"
+#include "shell/TFrameForm.h"
+
+RecentFiles::RecentFiles(TFrameForm& frame) : frame_(frame), menu_(QStringLiteral("Open Recent"))
+{
+    menu_.setObjectName(QStringLiteral("Reopen"));
+}
+
+QAction* RecentFiles::itemFor(const QString& path)
+{
+    // The caption shows the path; "&" is doubled so that it is not taken for an accelerator.
+    auto* item = new QAction(QString(path).replace(u'&', QStringLiteral("&&")), &menu_);
+    item->setData(path);
+    QObject::connect(item, &QAction::triggered, &menu_, [this, item] { frame_.OpenDocument(item->data().toString()); });
+    return item;
+}
+
+QStringList RecentFiles::paths() const
+{
+    QStringList list;
+    for (QAction* a : menu_.actions()) list << a->data().toString();
+    return list;
+}
+
+void RecentFiles::load()
+{
+    const SettingsFile settings(SettingsFilePath());
+    const int count = settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0);
+    for (int i = 0; i < count; ++i)
+        menu_.addAction(itemFor(settings.readString(QStringLiteral("MRU"), QString::number(i), {})));
+}
+
+void RecentFiles::add(const QString& path)
+{
+    if (path.contains(QLatin1String("NvUpload")))
+        return;
+    const QList<QAction*> items = menu_.actions();
+    for (QAction* a : items)
+        if (a->data().toString() == path) {
+            menu_.removeAction(a);
+            delete a;
+            break;
+        }
+    if (menu_.actions().size() >= RecentFilesMax) {
+        QAction* seventh = menu_.actions()[RecentFilesMax - 1];
+        menu_.removeAction(seventh);
+        delete seventh;
+    }
+    QAction* first = menu_.actions().isEmpty() ? nullptr : menu_.actions().first();
+    menu_.insertAction(first, itemFor(path));
+}
+
+void RecentFiles::save() const
+{
+    SettingsFile settings(SettingsFilePath());
+    const QStringList list = paths();
+    if (settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0) < list.size())
+        settings.writeInteger(QStringLiteral("MRU"), QStringLiteral("Count"), int(list.size()));
+    for (int i = 0; i < list.size(); ++i)
+        settings.writeString(QStringLiteral("MRU"), QString::number(i), list[i]);
+    settings.save();
+}

@@ -1,0 +1,617 @@
+#include "shell/TFrameForm.h"
+
+#include "documents/DocumentCommands.h"
+#include "documents/EditCommands.h"
+#include "documents/RecentFiles.h"
+#include "documents/TEditForm.h"
+#include "editor/TCustomEditor.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "highlight/HighlighterRegistry.h"
+#include "highlight/TCustomHighlighter.h"
+#include "shell/AboutDialog.h"
+#include "shell/SettingsFile.h"
+#include "shell/SettingsStore.h"
+#include "shell/SharedHelpers.h"
+#include "shell/ShellOpen.h"
+#include "shell/TDocumentTabBar.h"
+#include "shell/UserDialogs.h"
+#include "shell/ViewCommands.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QString ini() { return SettingsFilePath(); }
+
+// The frame caption: the title, the first two parts of the file version, the comment.
+QString frameCaption()
+{
+    const QString version = VersionInfoString({}, QStringLiteral("FileVersion"));
+    const QString shortVersion = version.section(u'.', 0, 1);
+    return QStringLiteral("Norvel %1 %2").arg(shortVersion, VersionInfoString({}, QStringLiteral("Comments")));
+}
+
+// The toolbars, their captions and default buttons ("|" a separator).
+struct ToolbarDefinition {
+    const char* name;
+    const char* caption;
+    QList<const char*> buttons;
+};
+
+const QList<ToolbarDefinition> ToolbarDefinitions = {
+    {"MainToolbar", "Main Toolbar",
+     {"actFileNew", "actNewFromTemplate", "actFileOpen", "actOpenFromFTP", "actSave", "actSaveAll", "|", "actPrint",
+      "actPrintPreview", "actPageSetup", "|", "actClose", "actCloseAll"}},
+    {"EditToolbar", "Edit Toolbar",
+     {"actUndo", "actRedo", "|", "actCut", "actCopy", "actPaste", "actSelectAll", "|", "actWordWrap", "|",
+      "actSearch", "actReplace", "actFindFiles"}},
+    {"ServiceToolbar", "Service Toolbar",
+     {"actIncrease", "actDecrease", "|", "actDateTime", "actEncoding", "actSort", "|", "actViewFullScreen",
+      "actFavourite", "|", "actSpellCheck", "actHEX", "actOptions"}},
+    {"HTMLBar", "HTML Toolbar",
+     {"actPreviewHTML", "|", "actHTMLBold", "actHTMLItalic", "actHTMLUnderline", "actHTMLFont", "|", "actHTMLLink",
+      "actHTMLImage", "actHTMLTable", "actHTMLColor", "actHTMLComment", "|", "actHTMLP", "actHTMLPre", "actHTMLBr",
+      "actHTMLCenter", "actHTMLMarker", "actHTMLHr"}},
+    {"ExtToolbar", "Extensions Toolbar", {"actPlugins", "actScripts", "actTools", "|"}},
+};
+
+} // namespace
+
+TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), ownDialogs_(dialogs ? nullptr : new UserDialogs), dialogs_(dialogs ? dialogs : ownDialogs_.get()),
+      actions_(new TActionList(this)), mdi_(new QMdiArea(this)), tabBar_(new TDocumentTabBar),
+      idleTimer_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("FrameForm"));
+    setAcceptDrops(true);
+    setCentralWidget(mdi_);
+    mdi_->setViewMode(QMdiArea::SubWindowView);
+    mdi_->viewport()->installEventFilter(this);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &TFrameForm::subWindowActivated);
+    connect(tabBar_, &QTabBar::currentChanged, this, &TFrameForm::tabChanged);
+
+    // Frame creation, in its order.
+    untitledCounter_ = 0;
+    openFolder = saveFolder = ReadSettingString(ini(), QStringLiteral("Path"), QStringLiteral("LastDir"), ProgramFolder());
+    buildStatusBar();
+    buildDocks();
+    buildToolbars();
+    recentFiles_ = std::make_unique<RecentFiles>(*this);
+    documentCommands_ = std::make_unique<DocumentCommands>(*this);
+    editCommands_ = std::make_unique<EditCommands>(*this);
+    viewCommands_ = std::make_unique<ViewCommands>(*this);
+    buildMenus();
+    restorePlacement();
+    setWindowTitle(frameCaption());
+    QString startError;
+    try {
+        viewCommands_->restoreDocking();
+        highlighters_ = HighlighterRegistry::createAll();
+        for (const auto& h : highlighters_) highlighterPointers_.push_back(h.get());
+        LoadHighlighterSettings(highlighterPointers_);
+        ApplySettings();
+        catalogue_ = std::make_unique<HighlighterCatalogue>(highlighterPointers_);
+        viewCommands_->buildHighlighterMenu();
+        loadShortcuts();
+        recentFiles_->load();
+    } catch (const std::exception& e) {
+        // The frame still gets its menus and window state; the error is shown after.
+        startError = QString::fromUtf8(e.what());
+        if (!catalogue_) catalogue_ = std::make_unique<HighlighterCatalogue>(highlighterPointers_);
+    }
+    if (!startError.isEmpty())
+        QTimer::singleShot(0, this, [this, startError] { dialogs_->error(this, startError); });
+    const int state = ReadSettingInteger(ini(), QStringLiteral("Position"), QStringLiteral("WindowState"), 0);
+    if (state == 2) setWindowState(Qt::WindowMaximized);
+    else if (state == 1) setWindowState(Qt::WindowMinimized);
+
+    // The idle phase: action states and the status bar.
+    idleTimer_->setInterval(150);
+    connect(idleTimer_, &QTimer::timeout, this, &TFrameForm::updateActions);
+    idleTimer_->start();
+    updateActions();
+}
+
+TFrameForm::~TFrameForm()
+{
+    idleTimer_->stop();
+    // Documents go before the highlighters they use.
+    for (QMdiSubWindow* window : mdi_->subWindowList()) delete window;
+    if (fullScreen_) delete fullScreen_.data();
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+void TFrameForm::buildStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    const int widths[] = {50, 77, 81, 128, 0};
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        if (widths[i]) panel->setFixedWidth(widths[i]);
+        if (i == 0) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        statusPanels_[i] = panel;
+        bar->addWidget(panel, widths[i] ? 0 : 1);
+    }
+    setStatusBar(bar);
+}
+
+void TFrameForm::buildDocks()
+{
+    tabDock_ = new QDockWidget(QStringLiteral("Tab control"), this);
+    tabDock_->setObjectName(QStringLiteral("TabControl"));
+    tabDock_->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    tabDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    tabDock_->setWidget(tabBar_);
+    tabBar_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addDockWidget(Qt::TopDockWidgetArea, tabDock_);
+    // The tabs follow their dock: along the top edge at the top, the bottom at the bottom.
+    connect(tabDock_, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
+        tabBar_->setShape(area == Qt::BottomDockWidgetArea ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    });
+
+    sidePanel_ = new QDockWidget(QStringLiteral("Side Panel"), this);
+    sidePanel_->setObjectName(QStringLiteral("SidePanel"));
+    sidePanel_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    sidePanel_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                            QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::LeftDockWidgetArea, sidePanel_);
+}
+
+void TFrameForm::buildToolbars()
+{
+    for (const ToolbarDefinition& d : ToolbarDefinitions) {
+        auto* bar = new QToolBar(QString::fromLatin1(d.caption), this);
+        bar->setObjectName(QString::fromLatin1(d.name));
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        for (const char* button : d.buttons) {
+            if (QByteArrayView(button) == "|") bar->addSeparator();
+            else bar->addAction((*actions_)[button]);
+        }
+        toolBars_.append(bar);
+    }
+    // Default places: Main and Service share the first row, Edit and HTML the second.
+    addToolBar(Qt::TopToolBarArea, toolBar(QStringLiteral("MainToolbar")));
+    addToolBar(Qt::TopToolBarArea, toolBar(QStringLiteral("ExtToolbar")));
+    addToolBar(Qt::TopToolBarArea, toolBar(QStringLiteral("ServiceToolbar")));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, toolBar(QStringLiteral("EditToolbar")));
+    addToolBar(Qt::TopToolBarArea, toolBar(QStringLiteral("HTMLBar")));
+    toolBar(QStringLiteral("ExtToolbar"))->hide();
+    // Icons for actions the desktop theme has no picture for: their initials.
+    for (QAction* a : actions_->actions())
+        if (a->icon().isNull()) {
+            QPixmap pixmap(16, 16);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            QFont f = font();
+            f.setPixelSize(9);
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(pixmap.rect(), Qt::AlignCenter, TActionList::hintOf(a).left(2));
+            a->setIcon(QIcon(pixmap));
+        }
+}
+
+QToolBar* TFrameForm::toolBar(const QString& name) const
+{
+    for (QToolBar* bar : toolBars_)
+        if (bar->objectName() == name)
+            return bar;
+    return nullptr;
+}
+
+void TFrameForm::buildMenus()
+{
+    TActionList& a = *actions_;
+    auto add = [&](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (QByteArrayView(name) == "|") menu->addSeparator();
+            else menu->addAction(a[name]);
+        }
+    };
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    add(file, {"actFileNew", "actNewFromTemplate", "actFileOpen"});
+    file->addMenu(&recentFiles_->menu());
+    add(file, {"actFavourite", "actClose", "actCloseAll", "|", "actSave", "actSaveAs", "actSaveAll", "|",
+               "actReload", "actMakeBackup", "|"});
+    add(file->addMenu(QStringLiteral("FTP")), {"actOpenFromFTP", "actSaveToFTP", "|", "actProxySettings"});
+    add(file->addMenu(QStringLiteral("Print")), {"actPrint", "actPrintPreview", "actPageSetup", "actPrinterSetup"});
+    add(file->addMenu(QStringLiteral("Export")), {"actExportHTML", "actExportRTF", "actExportTEX"});
+    add(file->addMenu(QStringLiteral("Groups")), {"actOpenGroup", "actSaveGroup"});
+    add(file, {"actProperties", "|", "actExit"});
+
+    add(bar->addMenu(QStringLiteral("&Edit")),
+        {"actUndo", "actRedo", "|", "actCut", "actCopy", "actPaste", "actPasteFile", "actDelete", "actSelectAll", "|",
+         "actSelectLine", "actDuplicateLine", "actDeleteLine", "|", "actColumnMode", "actWordWrap"});
+    add(bar->addMenu(QStringLiteral("Search")),
+        {"actSearch", "actSearchNext", "actSearchPrev", "actReplace", "|", "actGotoLine", "|", "actFindFiles"});
+
+    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    QMenu* toolbars = view->addMenu(QStringLiteral("Toolbars"));
+    add(toolbars, {"actViewMainToolbar", "actViewEditToolbar", "actViewServiceToolbar", "actViewHTMLBar",
+                   "actViewExtToolbar", "|", "actOptionsToolbar"});
+    view->addMenu(&viewCommands_->highlighterMenu());
+    add(view, {"|", "actViewFullScreen", "actReadOnly", "actViewAutoSpellCheck", "actViewHighlightBrackets",
+               "actViewSpecialChars", "actViewGutterNumbers", "|", "actViewTabs", "actViewStatus", "actViewTree"});
+
+    QMenu* format = bar->addMenu(QStringLiteral("Format"));
+    add(format->addMenu(QStringLiteral("General")),
+        {"actTabsToSpaces", "actSpacesToTabs", "|", "actDecrease", "actIncrease", "|", "actSort", "actNumbering"});
+    add(format->addMenu(QStringLiteral("HTML tags")),
+        {"actHTMLBold", "actHTMLItalic", "actHTMLUnderline", "actHTMLFont", "actHTMLLink", "actHTMLImage",
+         "actHTMLTable", "actHTMLColor", "actHTMLComment", "actHTMLP", "actHTMLPre", "actHTMLBr", "actHTMLCenter",
+         "actHTMLMarker", "actHTMLHr"});
+    add(format->addMenu(QStringLiteral("Insert List of Files")), {"actFileList", "actFileListAsTree"});
+    add(format->addMenu(QStringLiteral("Change Case")),
+        {"actCaseUpper", "actCaseLower", "actCaseInvert", "actCaseCapitalize", "actCaseSentensize"});
+    add(format->addMenu(QStringLiteral("Linebreak")), {"actWinLB", "actUNIXLb", "actMacLb"});
+    add(format, {"|", "actEncoding"});
+    add(format->addMenu(QStringLiteral("Xor")), {"actXorEncode", "actXorDecode"});
+    add(format->addMenu(QStringLiteral("Unicode (UTF-8)")), {"actToUnicode", "actFromUnicode"});
+    add(format, {"|", "actFilename", "actDateTime", "actEnAlpha"});
+
+    QMenu* service = bar->addMenu(QStringLiteral("Service"));
+    add(service, {"actPlugins"});
+    service->addMenu(QStringLiteral("Run plugin"))->setEnabled(false);
+    add(service, {"|", "actScripts"});
+    service->addMenu(QStringLiteral("Run script"))->setEnabled(false);
+    add(service, {"|", "actTools"});
+    service->addMenu(QStringLiteral("Run tool"))->setEnabled(false);
+    add(service, {"|", "actPreviewHTML", "actSpellCheck", "actHEX", "actCmd", "|", "actOptions"});
+
+    windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
+        // The fixed items, then one entry per document window.
+        windowMenu_->clear();
+        TActionList& acts = *actions_;
+        windowMenu_->addAction(acts["actNext"]);
+        windowMenu_->addAction(acts["actPrev"]);
+        windowMenu_->addSeparator();
+        windowMenu_->addAction(acts["actTile"]);
+        windowMenu_->addAction(acts["actCascade"]);
+        windowMenu_->addAction(acts["actArrangeIcons"]);
+        const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+        if (!windows.isEmpty()) windowMenu_->addSeparator();
+        for (int i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* w = windows[i];
+            QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
+            entry->setCheckable(true);
+            entry->setChecked(w == mdi_->activeSubWindow());
+            connect(entry, &QAction::triggered, this, [this, w] { mdi_->setActiveSubWindow(w); });
+        }
+    });
+    emit windowMenu_->aboutToShow();
+
+    add(bar->addMenu(QStringLiteral("Help")), {"actHelp", "|", "actHomepage", "actSupportMail", "|", "actAbout"});
+
+    // The tab bar's context menu and the docks' context menu.
+    tabBar_->addAction(a["actSave"]);
+    tabBar_->addAction(a["actClose"]);
+    tabBar_->addAction(a["actCloseAll"]);
+    auto* separator = new QAction(tabBar_);
+    separator->setSeparator(true);
+    tabBar_->addAction(separator);
+    tabBar_->addAction(a["actViewTabs"]);
+
+    // Commands of the frame itself.
+    a.handle("actExit", [this] { close(); });
+    a.handle("actTile", [this] { mdi_->tileSubWindows(); });
+    a.handle("actCascade", [this] { mdi_->cascadeSubWindows(); });
+    a.handle("actArrangeIcons", [this] {
+        // Minimized windows line up along the bottom.
+        int x = 0;
+        for (QMdiSubWindow* w : mdi_->subWindowList())
+            if (w->isMinimized()) {
+                w->move(x, mdi_->viewport()->height() - w->height());
+                x += w->width();
+            }
+    });
+    a.handle("actNext", [this] { selectTab(tabBar_->currentIndex() + 1); });
+    a.handle("actPrev", [this] { selectTab(tabBar_->currentIndex() - 1); });
+    a.handle("actHelp", [] { ShellOpen(ProgramFolder() + QStringLiteral("help.html")); });
+    a.handle("actHomepage", [] {
+        ShellOpen(ReadSettingString(ini(), QStringLiteral("Help"), QStringLiteral("Homepage"),
+                                    QStringLiteral("https://norvel.example.org/")));
+    });
+    a.handle("actSupportMail", [] {
+        ShellOpen(QStringLiteral("mailto:") + ReadSettingString(ini(), QStringLiteral("Help"), QStringLiteral("SupportMail"),
+                                                                 QStringLiteral("support@norvel.example.org")));
+    });
+    a.handle("actAbout", [this] { showAbout(); });
+}
+
+void TFrameForm::restorePlacement()
+{
+    const SettingsFile settings(ini());
+    const QString position = QStringLiteral("Position");
+    const int top = settings.readInteger(position, QStringLiteral("MainTop"), 10);
+    const int left = settings.readInteger(position, QStringLiteral("MainLeft"), 10);
+    const int width = settings.readInteger(position, QStringLiteral("MainWidth"), 630);
+    const int height = settings.readInteger(position, QStringLiteral("MainHeight"), 400);
+    resize(qMax(width, 100), qMax(height, 100));
+    move(left, top);
+    const int treeWidth = settings.readInteger(position, QStringLiteral("FileTree"), 180);
+    resizeDocks({sidePanel_}, {qMax(treeWidth, 20)}, Qt::Horizontal);
+    statusBar()->setVisible(settings.readBool(QStringLiteral("View"), QStringLiteral("StatusBar"), true));
+    tabDock_->setVisible(settings.readBool(QStringLiteral("View"), QStringLiteral("Tabs"), true));
+    sidePanel_->setVisible(settings.readBool(QStringLiteral("View"), QStringLiteral("Tree"), true));
+}
+
+void TFrameForm::savePlacement()
+{
+    SettingsFile settings(ini());
+    const QString position = QStringLiteral("Position");
+    const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    settings.writeInteger(position, QStringLiteral("WindowState"), state);
+    if (state != 2) {
+        const QRect r = state == 0 ? geometry() : normalGeometry();
+        settings.writeInteger(position, QStringLiteral("MainTop"), r.top());
+        settings.writeInteger(position, QStringLiteral("MainLeft"), r.left());
+        settings.writeInteger(position, QStringLiteral("MainWidth"), r.width());
+        settings.writeInteger(position, QStringLiteral("MainHeight"), r.height());
+    }
+    settings.writeInteger(position, QStringLiteral("FileTree"), sidePanel_->width());
+    settings.save();
+}
+
+void TFrameForm::loadShortcuts()
+{
+    const SettingsFile settings(ini());
+    const QString section = QStringLiteral("ShortCuts");
+    for (QAction* a : actions_->actions())
+        if (settings.hasKey(section, a->objectName()))
+            TActionList::setShortCut(a, TShortCut(settings.readInteger(section, a->objectName(), 0)));
+}
+
+void TFrameForm::saveShortcuts()
+{
+    SettingsFile settings(ini());
+    for (QAction* a : actions_->actions())
+        settings.writeInteger(QStringLiteral("ShortCuts"), a->objectName(), TActionList::shortCutOf(a));
+    settings.save();
+}
+
+// ---- start, idle, exit -------------------------------------------------------------------
+
+void TFrameForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        firstShow();
+    }
+}
+
+void TFrameForm::firstShow()
+{
+    if (ReadSettingBool(ini(), QStringLiteral("General"), QStringLiteral("NewOnStart"), true))
+        OpenDocument(QString());
+}
+
+void TFrameForm::firstIdle(const QStringList& files)
+{
+    OpenCommandLineFiles(files);
+    WriteSettingInteger(ini(), QStringLiteral("~ini"), QStringLiteral("Hwnd"), qint32(winId()));
+}
+
+void TFrameForm::OpenCommandLineFiles(const QStringList& files)
+{
+    for (const QString& file : files)
+        OpenDocument(QFileInfo(file).absoluteFilePath());
+}
+
+void TFrameForm::closeEvent(QCloseEvent* event)
+{
+    if (fullScreen_)
+        viewCommands_->toggleFullScreen();
+    // Every document may refuse (its save prompt answered Cancel): that stops the exit.
+    for (TEditForm* form : documents()) {
+        if (!documentCommands_->closeDocument(form)) {
+            event->ignore();
+            return;
+        }
+    }
+    closing_ = true;
+    idleTimer_->stop();
+    try {
+        saveShortcuts();
+        viewCommands_->saveDocking();
+        SettingsFile settings(ini());
+        settings.writeString(QStringLiteral("Path"), QStringLiteral("LastDir"), openFolder);
+        settings.writeString(QStringLiteral("Path"), QStringLiteral("LastDir"), saveFolder);
+        settings.save();
+        savePlacement();
+        recentFiles_->save();
+    } catch (const std::exception& e) {
+        dialogs_->error(this, QString::fromUtf8(e.what()));
+    }
+    event->accept();
+}
+
+void TFrameForm::updateActions()
+{
+    if (closing_)
+        return;
+    TEditForm* document = ActiveDocument();
+    const bool child = mdi_->activeSubWindow() != nullptr;
+    for (QAction* a : actions_->actions()) {
+        if (!actions_->isHandled(a)) {
+            a->setEnabled(false);
+            continue;
+        }
+        bool enabled = true;
+        switch (TActionList::ruleOf(a)) {
+        case UpdateRule::Always: enabled = true; break;
+        case UpdateRule::Document: enabled = document; break;
+        case UpdateRule::MdiChild: enabled = child; break;
+        case UpdateRule::NotFullScreen: enabled = !fullScreen_; break;
+        case UpdateRule::DocumentWithFile: enabled = document && document->hasFile(); break;
+        case UpdateRule::Previous: enabled = document && tabBar_->currentIndex() > 0; break;
+        case UpdateRule::Next: enabled = document && tabBar_->currentIndex() < tabBar_->count() - 1; break;
+        case UpdateRule::Own: continue;   // the command class keeps it up to date
+        }
+        a->setEnabled(enabled);
+    }
+    editCommands_->updateChecks(document);
+    viewCommands_->updateChecks(document);
+    updateStatusBar();
+}
+
+void TFrameForm::updateStatusBar()
+{
+    TEditForm* document = ActiveDocument();
+    if (!document) {
+        for (QLabel* panel : statusPanels_) panel->clear();
+        return;
+    }
+    const TCustomEditor& e = document->engine();
+    statusPanels_[0]->setText(QStringLiteral("%1: %2 ").arg(e.CaretY()).arg(e.CaretX()));
+    statusPanels_[1]->setText(e.Modified() ? QStringLiteral("Modified") : QString());
+    statusPanels_[2]->setText(e.InsertMode() ? QStringLiteral("Insert") : QStringLiteral("Overwrite"));
+    if (const TCustomHighlighter* h = e.Highlighter()) {
+        statusPanels_[3]->setText(h->LanguageTitle());
+        statusPanels_[3]->setStyleSheet(QStringLiteral("color: rgb(84, 1, 1);"));
+    } else {
+        statusPanels_[3]->setText(QStringLiteral("None"));
+        statusPanels_[3]->setStyleSheet(QStringLiteral("color: grey;"));
+    }
+    statusPanels_[4]->setText(u' ' + document->DocumentFileName());
+}
+
+void TFrameForm::ApplySettings()
+{
+    const SettingsFile settings(ini());
+    const QString general = QStringLiteral("General");
+    tabBar_->setColors(TColorRef(settings.readInteger(general, QStringLiteral("TabsColors.Sel1"), 16755322)),
+                       TColorRef(settings.readInteger(general, QStringLiteral("TabsColors.Sel2"), 16777215)),
+                       TColorRef(settings.readInteger(general, QStringLiteral("TabsColors.Or1"), qint32(ClBtnFace))),
+                       TColorRef(settings.readInteger(general, QStringLiteral("TabsColors.Or2"), qint32(ClBtnFace))));
+    documentCommands_->applyBackupSettings(settings);
+    for (TEditForm* form : documents())
+        documentCommands_->ApplyEditorSettings(*form);
+    if (TEditForm* active = ActiveDocument())
+        documentCommands_->activate(*active);
+}
+
+// ---- documents -----------------------------------------------------------------------------
+
+TEditForm* TFrameForm::ActiveDocument() const
+{
+    if (fullScreen_)
+        return fullScreen_;
+    QMdiSubWindow* window = mdi_->activeSubWindow();
+    return window ? qobject_cast<TEditForm*>(window->widget()) : nullptr;
+}
+
+QList<TEditForm*> TFrameForm::documents() const
+{
+    QList<TEditForm*> forms;
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* form = qobject_cast<TEditForm*>((*it)->widget()))
+            forms.append(form);
+    if (fullScreen_ && !forms.contains(fullScreen_.data()))
+        forms.prepend(fullScreen_);
+    return forms;
+}
+
+TEditForm* TFrameForm::OpenDocument(const QString& fileName)
+{
+    return documentCommands_->OpenDocument(fileName);
+}
+
+QString TFrameForm::MakeUniqueTabCaption(const QString& path) const
+{
+    const QString name = QFileInfo(path).fileName();
+    QString candidate = name;
+    for (int n = 1; tabBar_->indexOfCaption(candidate) >= 0; ++n)
+        candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+    return candidate;
+}
+
+QString TFrameForm::openFilter() const
+{
+    return QStringLiteral("All Files (*.*)|*.*|") + CatalogueFilterString(catalogue_.get());
+}
+
+void TFrameForm::subWindowActivated(QMdiSubWindow* window)
+{
+    if (!window)
+        return;
+    if (auto* form = qobject_cast<TEditForm*>(window->widget()))
+        documentCommands_->activate(*form);
+}
+
+void TFrameForm::tabChanged(int index)
+{
+    if (index < 0)
+        return;
+    const QString caption = tabBar_->tabText(index);
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (window->windowTitle() == caption) {
+            window->show();
+            mdi_->setActiveSubWindow(window);
+        }
+}
+
+void TFrameForm::selectTab(int index)
+{
+    if (index < 0 || index >= tabBar_->count())
+        return;
+    tabBar_->setCurrentIndex(index);
+    tabChanged(index);
+}
+
+// ---- drops and the frame's own surface -------------------------------------------------------
+
+void TFrameForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFrameForm::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            OpenDocument(url.toLocalFile());
+    activateWindow();
+    raise();
+}
+
+bool TFrameForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double click on the empty document area is "New".
+    if (watched == mdi_->viewport() && event->type() == QEvent::MouseButtonDblClick && !fullScreen_) {
+        OpenDocument(QString());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrameForm::showAbout()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}

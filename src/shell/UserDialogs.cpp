@@ -1,0 +1,62 @@
+#include "shell/UserDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+const QString Title = QStringLiteral("Norvel");
+}
+
+void UserDialogs::error(QWidget* parent, const QString& message)
+{
+    QMessageBox::critical(parent, Title, message);
+}
+
+void UserDialogs::information(QWidget* parent, const QString& message)
+{
+    QMessageBox::information(parent, Title, message);
+}
+
+UserDialogs::Answer UserDialogs::askYesNoCancel(QWidget* parent, const QString& question)
+{
+    switch (QMessageBox::question(parent, Title, question,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    default: return Cancel;
+    }
+}
+
+UserDialogs::Answer UserDialogs::askOkCancel(QWidget* parent, const QString& question)
+{
+    return QMessageBox::question(parent, Title, question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
+               ? Ok : Cancel;
+}
+
+QStringList UserDialogs::openFileNames(QWidget* parent, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, QString(), folder, qtFilter(filter));
+}
+
+QString UserDialogs::saveFileName(QWidget* parent, const QString& suggestion, const QString& filter)
+{
+    // The dialog does not ask before replacing a file: the save itself is atomic.
+    return QFileDialog::getSaveFileName(parent, QString(), suggestion, qtFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString UserDialogs::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        QString masks = parts[i + 1];
+        masks.replace(u';', u' ');
+        // Qt takes the masks from the parentheses of the description.
+        if (description.contains(u'('))
+            description = description.left(description.indexOf(u'(')).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(description, masks);
+    }
+    return out.join(QStringLiteral(";;"));
+}

@@ -1,0 +1,301 @@
+#include "documents/DocumentCommands.h"
+#include "editor/EditorCommands.h"
+#include "documents/TEditForm.h"
+#include "editor/TCustomEditor.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "highlight/TCustomHighlighter.h"
+#include "shell/SettingsStore.h"
+#include "shell/TDocumentTabBar.h"
+#include "shell/TFrameForm.h"
+#include "shell/UserDialogs.h"
+
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// Answers every prompt from a script and records what was shown.
+class ScriptedDialogs : public UserDialogs {
+public:
+    QStringList shown;
+    std::deque<Answer> answers;
+    std::deque<QString> saveNames;
+    QStringList openNames;
+
+    void error(QWidget*, const QString& message) override { shown << "error: " + message; }
+    void information(QWidget*, const QString& message) override { shown << "info: " + message; }
+    Answer askYesNoCancel(QWidget*, const QString& question) override { return next(question); }
+    Answer askOkCancel(QWidget*, const QString& question) override { return next(question); }
+    QStringList openFileNames(QWidget*, const QString&, const QString&) override { return openNames; }
+    QString saveFileName(QWidget*, const QString& suggestion, const QString&) override
+    {
+        shown << "save dialog: " + suggestion;
+        if (saveNames.empty()) return {};
+        QString name = saveNames.front();
+        saveNames.pop_front();
+        return name;
+    }
+
+private:
+    Answer next(const QString& question)
+    {
+        shown << "ask: " + question;
+        if (answers.empty()) return Cancel;
+        Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+int argc = 1;
+char arg0[] = "test";
+char* argv[] = {arg0, nullptr};
+
+class FrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+
+    ScopedConfigHome home;
+    QTemporaryDir files;
+    ScriptedDialogs dialogs;
+
+    QString file(const QString& name, const QByteArray& content)
+    {
+        const QString path = files.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        WriteFileBytes(path, content);
+        return path;
+    }
+    void setting(const char* section, const char* key, const QString& value)
+    {
+        WriteSettingString(SettingsFilePath(), section, key, value);
+    }
+    static QStringList tabs(TFrameForm& f)
+    {
+        QStringList out;
+        for (int i = 0; i < f.tabBar()->count(); ++i) out << f.tabBar()->tabText(i);
+        return out;
+    }
+    static bool enabled(TFrameForm& f, const char* name)
+    {
+        f.updateActions();
+        return f.actions()[name]->isEnabled();
+    }
+    // As a click does: the idle update has enabled the action first.
+    static void trigger(TFrameForm& f, const char* name)
+    {
+        f.updateActions();
+        ASSERT_TRUE(f.actions()[name]->isEnabled()) << name;
+        f.actions()[name]->trigger();
+    }
+};
+
+TEST_F(FrameTest, FreshStartOpensUntitled0AtTheDefaultPlaceAndPublishesItsWindow)
+{
+    TFrameForm frame(&dialogs);
+    frame.show();
+    frame.firstIdle({});
+    EXPECT_EQ(frame.pos(), QPoint(10, 10));
+    EXPECT_EQ(frame.size(), QSize(630, 400));
+    EXPECT_EQ(tabs(frame), QStringList{"Untitled0"});
+    ASSERT_NE(frame.ActiveDocument(), nullptr);
+    EXPECT_EQ(frame.ActiveDocument()->DocumentFileName(), "Untitled");
+    EXPECT_TRUE(SettingExists(SettingsFilePath(), "~ini", "Hwnd"));
+}
+
+TEST_F(FrameTest, CommandLineFilesOpenInOrderAfterTheNewDocument)
+{
+    const QString a = file("a.txt", "A"), b = file("b.cpp", "int b;");
+    {
+        TFrameForm frame(&dialogs);
+        frame.show();
+        frame.firstIdle({a, b});
+        EXPECT_EQ(tabs(frame), QStringList({"Untitled0", "a.txt", "b.cpp"}));
+        EXPECT_EQ(frame.ActiveDocument()->DocumentFileName(), b);
+        ASSERT_NE(frame.ActiveDocument()->engine().Highlighter(), nullptr);
+        EXPECT_EQ(frame.ActiveDocument()->engine().Highlighter()->LanguageTitle(), "C/C++");
+    }
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    frame.firstIdle({a, b});
+    EXPECT_EQ(tabs(frame), QStringList({"a.txt", "b.cpp"}));
+}
+
+TEST_F(FrameTest, UntitledNumbersAreNeverReusedAndCaptionsStayUnique)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TEditForm* first = frame.OpenDocument({});
+    frame.OpenDocument({});
+    frame.documentCommands().closeDocument(first);
+    frame.OpenDocument({});
+    EXPECT_EQ(tabs(frame), QStringList({"Untitled1", "Untitled2"}));
+
+    const QString x = file("x/a.txt", "1"), y = file("y/a.txt", "2");
+    frame.OpenDocument(x);
+    frame.OpenDocument(y);
+    EXPECT_EQ(tabs(frame).mid(2), QStringList({"a.txt", "a.txt (1)"}));
+    EXPECT_EQ(frame.OpenDocument(y), nullptr);
+    EXPECT_EQ(frame.OpenDocument(files.filePath("missing.txt")), nullptr);
+    EXPECT_EQ(dialogs.shown, QStringList({"error: File already opened!", "error: File not exists!"}));
+}
+
+TEST_F(FrameTest, ActionsFollowTheirRules)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    for (const char* name : {"actSave", "actSearch", "actCut", "actCaseUpper", "actHTMLBold", "actClose"})
+        EXPECT_FALSE(enabled(frame, name)) << name;
+    for (const char* name : {"actFileNew", "actFileOpen", "actExit"})
+        EXPECT_TRUE(enabled(frame, name)) << name;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(frame.statusPanel(i)->text().isEmpty());
+
+    frame.OpenDocument({});
+    EXPECT_FALSE(enabled(frame, "actNext"));
+    EXPECT_FALSE(enabled(frame, "actPrev"));
+    EXPECT_FALSE(enabled(frame, "actReload")) << "an untitled document has no file";
+    frame.OpenDocument({});
+    frame.OpenDocument({});
+    trigger(frame, "actPrev");
+    EXPECT_TRUE(enabled(frame, "actNext"));
+    EXPECT_TRUE(enabled(frame, "actPrev"));
+    EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled1");
+    EXPECT_FALSE(enabled(frame, "actSearch")) << "a command whose work is not built stays disabled";
+}
+
+TEST_F(FrameTest, StatusBarShowsCaretModifiedModeHighlighterAndFile)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    const QString path = file("s.cpp", "abc\nline two\n");
+    TEditForm* d = frame.OpenDocument(path);
+    d->engine().SetCaretXY({5, 2});
+    d->engine().RunCommand(ecChar, U'x');
+    frame.updateActions();
+    EXPECT_EQ(frame.statusPanel(0)->text(), "2: 6 ");
+    EXPECT_EQ(frame.statusPanel(1)->text(), "Modified");
+    EXPECT_EQ(frame.statusPanel(2)->text(), "Insert");
+    EXPECT_EQ(frame.statusPanel(3)->text(), "C/C++");
+    EXPECT_EQ(frame.statusPanel(4)->text(), " " + path);
+}
+
+TEST_F(FrameTest, SavePromptKeepsTextWhenSavingDidNotHappen)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TEditForm* d = frame.OpenDocument({});
+    d->engine().SetText("precious");
+    d->engine().SetModified(true);
+    dialogs.answers = {UserDialogs::Cancel};
+    EXPECT_FALSE(frame.documentCommands().closeDocument(d));
+    dialogs.answers = {UserDialogs::Yes};   // Yes, then the save dialog is cancelled
+    EXPECT_FALSE(frame.documentCommands().closeDocument(d));
+    EXPECT_EQ(tabs(frame), QStringList{"Untitled0"}) << "closing would lose the text";
+    dialogs.answers = {UserDialogs::No};
+    EXPECT_TRUE(frame.documentCommands().closeDocument(d));
+    EXPECT_TRUE(tabs(frame).isEmpty());
+}
+
+TEST_F(FrameTest, SaveKeepsTheLineBreaksAndSaveAsRenamesTheTab)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    const QString path = file("doc.txt", "one\rtwo\r");
+    TEditForm* d = frame.OpenDocument(path);
+    d->engine().SetCaretXY({4, 1});
+    d->engine().RunCommand(ecChar, U'!');
+    trigger(frame, "actSave");
+    EXPECT_EQ(ReadFileBytes(path), "one!\rtwo\r");
+    EXPECT_FALSE(d->engine().Modified());
+
+    dialogs.saveNames = {files.filePath("other/doc.txt")};
+    QDir().mkpath(files.filePath("other"));
+    trigger(frame, "actSaveAs");
+    EXPECT_EQ(tabs(frame), QStringList{"doc.txt"}) << "only the folder changed";
+    dialogs.saveNames = {files.filePath("other/code.c")};
+    trigger(frame, "actSaveAs");
+    EXPECT_EQ(tabs(frame), QStringList{"code.c"});
+    ASSERT_NE(d->engine().Highlighter(), nullptr);
+    EXPECT_EQ(highlighterDisplayName(*d->engine().Highlighter()), "C-C++");
+}
+
+TEST_F(FrameTest, CloseAllStopsOnlyForTheCancelledDocument)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    for (int i = 0; i < 3; ++i) {
+        TEditForm* d = frame.OpenDocument({});
+        d->engine().SetText("x");
+        d->engine().SetModified(true);
+    }
+    dialogs.answers = {UserDialogs::No, UserDialogs::Cancel, UserDialogs::No};
+    trigger(frame, "actCloseAll");
+    EXPECT_EQ(tabs(frame).size(), 1);
+}
+
+TEST_F(FrameTest, BackupsAreWrittenBesideTheFileAndUntitledOnesInTheSettingsFolder)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    const QString path = file("b.txt", "bak\n");
+    TEditForm* d = frame.OpenDocument(path);
+    const QString backup = frame.documentCommands().MakeBackup(*d);
+    EXPECT_TRUE(backup.startsWith(path + "."));
+    EXPECT_TRUE(backup.endsWith(".bak"));
+    EXPECT_EQ(ReadFileBytes(backup), "bak\n");
+    frame.OpenDocument({})->engine().SetText("draft");
+    frame.documentCommands().autoBackup();
+    EXPECT_EQ(ReadFileBytes(SettingsFolder() + "/Untitled.bak"), "draft\r\n");
+}
+
+TEST_F(FrameTest, ViewStateIsKeptBetweenRuns)
+{
+    {
+        TFrameForm frame(&dialogs);
+        frame.show();
+        trigger(frame, "actViewTabs");
+        EXPECT_FALSE(frame.tabDock()->isVisible());
+        frame.close();
+    }
+    TFrameForm frame(&dialogs);
+    frame.show();
+    frame.updateActions();
+    EXPECT_FALSE(frame.tabDock()->isVisible());
+    EXPECT_FALSE(frame.actions()["actViewTabs"]->isChecked());
+    EXPECT_EQ(ReadSettingInteger(SettingsFilePath(), "ToolbarsMainToolbar", "Rev", 0), 3);
+}
+
+TEST_F(FrameTest, ShortcutsComeFromTheSettings)
+{
+    setting("ShortCuts", "actSave", "0");
+    TFrameForm frame(&dialogs);
+    EXPECT_TRUE(frame.actions()["actSave"]->shortcut().isEmpty());
+    EXPECT_FALSE(frame.actions()["actFileOpen"]->shortcut().isEmpty());
+}
+
+} // namespace
