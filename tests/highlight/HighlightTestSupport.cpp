@@ -9,7 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
-ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex)
+ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex, bool keepTokens)
 {
     ScannedLine result;
     auto fault = [&](const QString& what) {
@@ -20,9 +20,11 @@ ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int l
     for (;;) {
         const int start = highlighter.TokenStart();
         const QByteArray text = highlighter.TokenText();
-        THighlighterAttributes* attribute = highlighter.TokenAttribute();
-        result.tokens.push_back({start, highlighter.TokenKind(),
-                                 attribute ? attribute->name() : QStringLiteral("-"), text});
+        if (keepTokens) {
+            THighlighterAttributes* attribute = highlighter.TokenAttribute();
+            result.tokens.push_back({start, highlighter.TokenKind(),
+                                     attribute ? attribute->name() : QStringLiteral("-"), text});
+        }
         if (start != expectedStart) {
             fault(QStringLiteral("token starts at %1, the previous one ended at %2").arg(start).arg(expectedStart));
             break;
@@ -38,7 +40,7 @@ ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int l
             break;
         }
         if (text.isEmpty()) {
-            fault(QStringLiteral("empty token of kind %1 at %2 before the line end").arg(result.tokens.back().kind).arg(start));
+            fault(QStringLiteral("empty token of kind %1 at %2 before the line end").arg(highlighter.TokenKind()).arg(start));
             break;
         }
         expectedStart = start + int(text.size());

@@ -32,7 +32,8 @@ struct ScannedLine {
 // goes: tokens start where the previous one ended, only the last is empty and at the
 // line end, TokenText is the line's bytes. Gives up (with a fault) instead of looping
 // when tokens stop making progress.
-ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex);
+// Without keepTokens only the contract is checked (long lines scan much faster).
+ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex, bool keepTokens = true);
 
 // Scans the lines in sequence from the cleared state.
 std::vector<ScannedLine> scanLines(TCustomHighlighter& highlighter, const QList<QByteArray>& lines);

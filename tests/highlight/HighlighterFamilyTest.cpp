@@ -241,7 +241,7 @@ TEST_P(FamilyMember, MegabyteLinesScanToTheirEnd)
         const GuardedBytes guarded(line, GuardedBytes::GuardAfter);
         for (qint32 state : states) {
             highlighter->RestoreScanState(state);
-            const ScannedLine s = scanLine(*highlighter, guarded.view(), 0);
+            const ScannedLine s = scanLine(*highlighter, guarded.view(), 0, false);
             ASSERT_TRUE(s.contractFault.isEmpty())
                 << s.contractFault.toStdString() << " in a line of " << line.left(8).toHex().toStdString() << "...";
         }
