@@ -73,7 +73,7 @@ TEditForm* DocumentCommands::createForm()
     form->setSubWindow(window);
     connect(form, &TEditForm::closeRequested, this, [this](TEditForm* f, bool* allowed) { *allowed = mayClose(*f); });
     connect(form, &TEditForm::closed, this, &DocumentCommands::formClosed);
-    form->setContextMenu(nullptr);
+    form->setContextMenu(frame_.editorMenu());
 
     // A document's keystrokes: the defaults without Shift+Backspace, Shift+Enter and F1.
     TEditorKeyStrokes& keys = form->engine().Keystrokes();

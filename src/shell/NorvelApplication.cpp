@@ -2,6 +2,7 @@
 
 #include "NorvelVersion.h"
 #include "shell/NorvelError.h"
+#include "shell/SettingsStore.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -11,7 +12,7 @@ NorvelApplication::NorvelApplication(int& argc, char** argv) : QApplication(argc
     setApplicationName(QStringLiteral("Norvel"));
     setApplicationVersion(QStringLiteral(NORVEL_VERSION_STRING));
     setDesktopFileName(QStringLiteral("norvel"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("norvel"), QIcon(applicationDirPath() + QStringLiteral("/norvel.svg"))));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("norvel"), QIcon(ProgramFolder() + QStringLiteral("norvel.svg"))));
 }
 
 bool NorvelApplication::notify(QObject* receiver, QEvent* event)

@@ -305,7 +305,13 @@ void TFrameForm::buildMenus()
 
     add(bar->addMenu(QStringLiteral("Help")), {"actHelp", "|", "actHomepage", "actSupportMail", "|", "actAbout"});
 
-    // The tab bar's context menu and the docks' context menu.
+    // A document editor's context menu.
+    editorMenu_ = new QMenu(this);
+    add(editorMenu_, {"actUndo", "actRedo", "|", "actCut", "actCopy", "actPaste", "actDelete", "actSelectAll", "|",
+                      "actTabsToSpaces", "actSpacesToTabs", "|", "actEncoding", "actNumbering", "actSort", "|",
+                      "actMakeBackup"});
+
+    // The tab bar's context menu.
     tabBar_->addAction(a["actSave"]);
     tabBar_->addAction(a["actClose"]);
     tabBar_->addAction(a["actCloseAll"]);
@@ -608,6 +614,18 @@ bool TFrameForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* TFrameForm::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    TActionList& a = *actions_;
+    for (const char* name : {"actViewMainToolbar", "actViewEditToolbar", "actViewServiceToolbar", "actViewHTMLBar",
+                             "actViewExtToolbar"})
+        menu->addAction(a[name]);
+    menu->addSeparator();
+    menu->addAction(a["actOptionsToolbar"]);
+    return menu;
 }
 
 void TFrameForm::showAbout()

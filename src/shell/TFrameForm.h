@@ -78,6 +78,8 @@ public:
     QDockWidget* sidePanel() const { return sidePanel_; }
     QLabel* statusPanel(int index) const { return statusPanels_[index]; }
     QMenu* windowMenu() const { return windowMenu_; }
+    // The document editors' shared context menu.
+    QMenu* editorMenu() const { return editorMenu_; }
 
     // Runs once when the frame is first shown: the "NewOnStart" document.
     void firstShow();
@@ -85,6 +87,8 @@ public:
     void firstIdle(const QStringList& files);
 
 protected:
+    // The docks' context menu: the five toolbar toggles and "Customize toolbars...".
+    QMenu* createPopupMenu() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -116,6 +120,7 @@ private:
     QList<QToolBar*> toolBars_;
     QLabel* statusPanels_[5] = {};
     QMenu* windowMenu_ = nullptr;
+    QMenu* editorMenu_ = nullptr;
     QTimer* idleTimer_;
     int untitledCounter_ = 0;
     QPointer<TEditForm> fullScreen_;

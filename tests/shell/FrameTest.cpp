@@ -1,4 +1,5 @@
 #include "documents/DocumentCommands.h"
+#include "documents/RecentFiles.h"
 #include "editor/EditorCommands.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
@@ -288,6 +289,42 @@ TEST_F(FrameTest, ViewStateIsKeptBetweenRuns)
     EXPECT_FALSE(frame.tabDock()->isVisible());
     EXPECT_FALSE(frame.actions()["actViewTabs"]->isChecked());
     EXPECT_EQ(ReadSettingInteger(SettingsFilePath(), "ToolbarsMainToolbar", "Rev", 0), 3);
+}
+
+TEST_F(FrameTest, FullScreenTakesTheDocumentOutAndBringsItBack)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TEditForm* d = frame.OpenDocument({});
+    trigger(frame, "actViewFullScreen");
+    EXPECT_EQ(frame.FullScreenDocument(), d);
+    EXPECT_EQ(frame.ActiveDocument(), d);
+    EXPECT_TRUE(d->isWindow());
+    EXPECT_FALSE(enabled(frame, "actFileNew"));
+    EXPECT_FALSE(enabled(frame, "actFileOpen"));
+    EXPECT_TRUE(enabled(frame, "actViewFullScreen"));
+    trigger(frame, "actViewFullScreen");
+    EXPECT_EQ(frame.FullScreenDocument(), nullptr);
+    EXPECT_FALSE(d->isWindow());
+    EXPECT_EQ(d->subWindow()->widget(), d);
+    EXPECT_TRUE(d->subWindow()->isMaximized()) << "a maximized document comes back maximized";
+}
+
+TEST_F(FrameTest, RecentFilesLoadEveryStoredEntryAndKeepSevenNewOnes)
+{
+    setting("General", "NewOnStart", "0");
+    setting("MRU", "Count", "10");
+    for (int i = 0; i < 10; ++i) setting("MRU", QByteArray::number(i).constData(), QStringLiteral("/old/%1").arg(i));
+    TFrameForm frame(&dialogs);
+    EXPECT_EQ(frame.recentFiles().paths().size(), 10);
+    const QString path = file("r.txt", "r");
+    frame.OpenDocument(path);
+    EXPECT_EQ(frame.recentFiles().paths().first(), path);
+    EXPECT_EQ(frame.recentFiles().paths().size(), 10) << "the seventh entry made room";
+    frame.close();
+    EXPECT_EQ(ReadSettingString(SettingsFilePath(), "MRU", "0", {}), path);
+    EXPECT_EQ(ReadSettingInteger(SettingsFilePath(), "MRU", "Count", 0), 10);
 }
 
 TEST_F(FrameTest, ShortcutsComeFromTheSettings)
