@@ -340,18 +340,25 @@ void TCustomEditor::SetScrollBars(TScrollStyle style)
     updateScrollBars();
 }
 
+int TCustomEditor::scrollRange(TScrollBarKind kind) const
+{
+    if (kind == sbHorizontal)
+        return HasOption(eoScrollPastEol) ? maxScrollWidth_ : qMax(1, lines_.LongestLineLength());
+    return qMax(1, RowCount() + (HasOption(eoScrollPastEof) ? visibleRows_ - 1 : 0));
+}
+
 TCustomEditor::ScrollBarState TCustomEditor::ScrollBar(TScrollBarKind kind) const
 {
     ScrollBarState bar;
     int range, page, position;
     if (kind == sbHorizontal) {
         bar.visible = (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) && !wrap_;
-        range = HasOption(eoScrollPastEol) ? maxScrollWidth_ : qMax(1, lines_.LongestLineLength());
+        range = scrollRange(kind);
         page = visibleColumns_;
         position = leftColumn_;
     } else {
         bar.visible = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
-        range = qMax(1, RowCount() + (HasOption(eoScrollPastEof) ? visibleRows_ - 1 : 0));
+        range = scrollRange(kind);
         page = visibleRows_;
         position = topRow_;
     }
@@ -379,43 +386,25 @@ TCustomEditor::ScrollBarState TCustomEditor::ScrollBar(TScrollBarKind kind) cons
 
 void TCustomEditor::ScrollBarMessage(TScrollBarKind kind, TScrollCode code, int position)
 {
-    if (kind == sbVertical) {
-        const int page = visibleRows_ - (HasOption(eoScrollByOneLess) ? 1 : 0);
-        switch (code) {
-        case scLineUp: SetTopRow(topRow_ - 1); break;
-        case scLineDown: SetTopRow(topRow_ + 1); break;
-        case scPageUp: SetTopRow(topRow_ - page); break;
-        case scPageDown: SetTopRow(topRow_ + page); break;
-        case scTop: SetTopRow(1); break;
-        case scBottom: SetTopRow(RowCount()); break;
-        case scThumbTrack:
-        case scThumbPosition: {
-            const int rows = RowCount();
-            if (rows > ScrollBarLimit)
-                SetTopRow(int(qint64(rows + visibleRows_ - 1) * position / ScrollBarLimit));
-            else
-                SetTopRow(position);
-            break;
-        }
-        case scEndScroll: break;
-        }
-    } else {
-        const int page = visibleColumns_ - (HasOption(eoScrollByOneLess) ? 1 : 0);
-        switch (code) {
-        case scLineUp: SetLeftColumn(leftColumn_ - 1); break;
-        case scLineDown: SetLeftColumn(leftColumn_ + 1); break;
-        case scPageUp: SetLeftColumn(leftColumn_ - page); break;
-        case scPageDown: SetLeftColumn(leftColumn_ + page); break;
-        case scTop: SetLeftColumn(1); break;
-        case scBottom: SetLeftColumn(maxLeftColumn()); break;
-        case scThumbTrack:
-        case scThumbPosition: {
-            const int range = HasOption(eoScrollPastEol) ? maxScrollWidth_ : qMax(1, lines_.LongestLineLength());
-            SetLeftColumn(range > ScrollBarLimit ? int(qint64(range) * position / ScrollBarLimit) : position);
-            break;
-        }
-        case scEndScroll: break;
-        }
+    const bool vertical = kind == sbVertical;
+    const auto scrollTo = [&](int value) { vertical ? SetTopRow(value) : SetLeftColumn(value); };
+    const int current = vertical ? topRow_ : leftColumn_;
+    const int page = (vertical ? visibleRows_ : visibleColumns_) - (HasOption(eoScrollByOneLess) ? 1 : 0);
+    switch (code) {
+    case scLineUp: scrollTo(current - 1); break;
+    case scLineDown: scrollTo(current + 1); break;
+    case scPageUp: scrollTo(current - page); break;
+    case scPageDown: scrollTo(current + page); break;
+    case scTop: scrollTo(1); break;
+    case scBottom: scrollTo(vertical ? RowCount() : maxLeftColumn()); break;
+    case scThumbTrack:
+    case scThumbPosition: {
+        // Past ScrollBarLimit the bar works in scaled units (see ScrollBar).
+        const int range = scrollRange(kind);
+        scrollTo(range > ScrollBarLimit ? int(qint64(range) * position / ScrollBarLimit) : position);
+        break;
+    }
+    case scEndScroll: break;
     }
     if (code != scEndScroll && OnScroll)
         OnScroll(this, kind);

@@ -349,6 +349,8 @@ private:
     void updateScrollBars();
     int maxTopRow() const;
     int maxLeftColumn() const;
+    // The scroll bar's extent in rows or columns, before scaling to ScrollBarLimit.
+    int scrollRange(TScrollBarKind kind) const;
     TByteSet wordChars() const;
     QByteArray selectedText(bool padColumns) const;
     // False inside a string or comment token (brackets there do not count).

@@ -65,70 +65,30 @@ void TEditorUndoReplay::selectRange(const TEditorUndoItem& item)
     e_.end_ = item.EndPos;
 }
 
-void TEditorUndoReplay::undo()
+void TEditorUndoReplay::replayStep(bool undoing)
 {
-    if (e_.readOnly_)
-        return;
-    TEditorUndoList& undo = e_.undoList_;
-    TEditorUndoList& redo = e_.redoList_;
-    e_.IncPaintLock();
-    if (undo.LastChangeReason() == urGroupBreak) {
-        TEditorUndoItem brk = *undo.PopItem();
-        redo.PushItem(brk);
-    }
-    if (const TEditorUndoItem* top = undo.PeekItem()) {
-        const UndoReason first = top->Reason;
-        const quint32 id = top->ChangeId;
-        const quint32 savedBlock = redo.BlockChangeId();
-        redo.SetBlockChangeId(id);
-        e_.undoing_ = true;
-        UndoReason last = first;
-        while (true) {
-            last = undo.PeekItem()->Reason;
-            undoOne();
-            const TEditorUndoItem* next = undo.PeekItem();
-            if (!next)
-                break;
-            if (isEndMarker(first)) {
-                if (next->Reason == partner(first))
-                    break;
-                continue;
-            }
-            if (!groups(last, next, id))
-                break;
-        }
-        if (isEndMarker(first) && undo.PeekItem() && undo.PeekItem()->Reason == partner(first))
-            undoOne();
-        e_.undoing_ = false;
-        redo.SetBlockChangeId(savedBlock);
-    }
-    e_.updateModified();
-    e_.DecPaintLock();
-}
-
-void TEditorUndoReplay::redo()
-{
-    if (e_.readOnly_)
-        return;
-    TEditorUndoList& undo = e_.undoList_;
-    TEditorUndoList& redo = e_.redoList_;
-    const TEditorUndoItem* top = redo.PeekItem();
+    TEditorUndoList& from = undoing ? e_.undoList_ : e_.redoList_;
+    TEditorUndoList& to = undoing ? e_.redoList_ : e_.undoList_;
+    const TEditorUndoItem* top = from.PeekItem();
     if (!top)
         return;
-    e_.IncPaintLock();
+    // A marker pair is read from its closing end: the end marker when undoing, the
+    // begin marker when redoing.
+    const auto opensBlock = undoing ? isEndMarker : isBeginMarker;
+    const auto step = [&] { undoing ? undoOne() : redoOne(); };
     const UndoReason first = top->Reason;
     const quint32 id = top->ChangeId;
-    const quint32 savedBlock = undo.BlockChangeId();
-    undo.SetBlockChangeId(id);
-    e_.redoing_ = true;
-    UndoReason last = first;
+    const quint32 savedBlock = to.BlockChangeId();
+    to.SetBlockChangeId(id);
+    bool& busy = undoing ? e_.undoing_ : e_.redoing_;
+    busy = true;
     while (true) {
-        last = redo.PeekItem()->Reason;
-        redoOne();
-        const TEditorUndoItem* next = redo.PeekItem();
+        const UndoReason last = from.PeekItem()->Reason;
+        step();
+        const TEditorUndoItem* next = from.PeekItem();
         if (!next)
             break;
-        if (isBeginMarker(first)) {
+        if (opensBlock(first)) {
             if (next->Reason == partner(first))
                 break;
             continue;
@@ -136,14 +96,32 @@ void TEditorUndoReplay::redo()
         if (!groups(last, next, id))
             break;
     }
-    if (isBeginMarker(first) && redo.PeekItem() && redo.PeekItem()->Reason == partner(first))
-        redoOne();
-    e_.redoing_ = false;
-    undo.SetBlockChangeId(savedBlock);
-    if (redo.LastChangeReason() == urGroupBreak) {
-        TEditorUndoItem brk = *redo.PopItem();
-        undo.PushItem(brk);
-    }
+    if (opensBlock(first) && from.PeekItem() && from.PeekItem()->Reason == partner(first))
+        step();
+    busy = false;
+    to.SetBlockChangeId(savedBlock);
+}
+
+void TEditorUndoReplay::undo()
+{
+    if (e_.readOnly_)
+        return;
+    e_.IncPaintLock();
+    if (e_.undoList_.LastChangeReason() == urGroupBreak)
+        e_.redoList_.PushItem(*e_.undoList_.PopItem());
+    replayStep(true);
+    e_.updateModified();
+    e_.DecPaintLock();
+}
+
+void TEditorUndoReplay::redo()
+{
+    if (e_.readOnly_ || !e_.redoList_.PeekItem())
+        return;
+    e_.IncPaintLock();
+    replayStep(false);
+    if (e_.redoList_.LastChangeReason() == urGroupBreak)
+        e_.undoList_.PushItem(*e_.redoList_.PopItem());
     e_.updateModified();
     e_.DecPaintLock();
 }

@@ -16,6 +16,8 @@ public:
     void redo();
 
 private:
+    // Replays one step from the undo list (or the redo list) onto the other.
+    void replayStep(bool undoing);
     void undoOne();
     void redoOne();
     void selectRange(const TEditorUndoItem& item);

@@ -177,6 +177,11 @@ TEST(Scrolling, LargeDocumentsScaleTheVerticalBar)
     EXPECT_EQ(bar.maximum, 32767);
     f.ed.ScrollBarMessage(TCustomEditor::sbVertical, TCustomEditor::scThumbPosition, 32767);
     EXPECT_EQ(f.ed.TopRow(), 40000 - 25 + 1) << "the thumb at the bottom shows the last rows";
+    f.ed.SetTopRow(20000);
+    const int thumb = f.ed.ScrollBar(TCustomEditor::sbVertical).position;
+    f.ed.SetTopRow(1);
+    f.ed.ScrollBarMessage(TCustomEditor::sbVertical, TCustomEditor::scThumbTrack, thumb);
+    EXPECT_NEAR(f.ed.TopRow(), 20000, 2) << "dragging the thumb to where it stood returns to that row";
 }
 
 TEST(Scrolling, TopRowAndLeftColumnLimits)
