@@ -1,6 +1,7 @@
 // Compile-time checks for the sorted keyword arrays the languages declare.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -38,5 +39,20 @@ constexpr bool isStrictlySortedIgnoringCase(std::span<const std::string_view> wo
     for (size_t i = 1; i < words.size(); ++i)
         if (compareIgnoringCase(words[i - 1], words[i]) >= 0)
             return false;
+    return true;
+}
+
+// Whether every word's hash, the sum of its bytes' weights (KeywordHashTable's scheme),
+// is below slotCount; a language states
+//   static_assert(hashesFit(Keywords, HashWeights, SlotCount));
+// so that a keyword a table would refuse at run time fails the build instead.
+constexpr bool hashesFit(std::span<const std::string_view> words, const std::array<unsigned char, 256>& weights,
+                         int slotCount)
+{
+    for (std::string_view w : words) {
+        int h = 0;
+        for (char c : w) h += weights[(unsigned char)c];
+        if (h >= slotCount) return false;
+    }
     return true;
 }

@@ -42,6 +42,9 @@ public:
     void add(std::span<const std::string_view> words, int kind);
 
     int slotCount() const { return int(slots_.size()); }
+    // The weight of one byte: a member summing them while it scans a word can look the
+    // word up with the find below without reading it twice.
+    quint8 weight(uchar c) const { return weights_[c]; }
     qint64 hash(const char* word, qsizetype length) const
     {
         qint64 h = 0;

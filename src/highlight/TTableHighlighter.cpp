@@ -76,3 +76,77 @@ qsizetype TTableHighlighter::firstNonBlank() const
     }
     return firstNonBlank_;
 }
+
+bool TTableHighlighter::sectionThrough(std::string_view closer, int kind, qsizetype searchFrom)
+{
+    tokenKind_ = kind;
+    const qsizetype close = closer.size() == 1 ? find(searchFrom, closer[0]) : find(searchFrom, closer);
+    run_ = close < 0 ? length_ : close + qsizetype(closer.size());
+    return close >= 0;
+}
+
+bool TTableHighlighter::slashComment(int kind, TScanState openState)
+{
+    const uchar next = at(run_ + 1);
+    if (next == '/') {
+        toLineEnd(kind);
+        return true;
+    }
+    if (next != '*')
+        return false;
+    openSection(2, "*/", kind, openState);
+    return true;
+}
+
+TTableHighlighter::LiteralEnd TTableHighlighter::skipEscapedLiteral(char quote, char escape)
+{
+    while (run_ < length_) {
+        const char c = line_[run_];
+        if (c == escape) {
+            if (run_ + 1 == length_) {
+                ++run_;
+                return LiteralEnd::EscapeAtLineEnd;
+            }
+            run_ += 2;
+            continue;
+        }
+        ++run_;
+        if (c == quote)
+            return LiteralEnd::Closed;
+    }
+    return LiteralEnd::LineEnd;
+}
+
+bool TTableHighlighter::skipDoubledQuoteLiteral(char quote)
+{
+    while (run_ < length_) {
+        if (line_[run_++] == quote) {
+            if (at(run_) != uchar(quote))
+                return true;
+            ++run_;
+        }
+    }
+    return false;
+}
+
+void TTableHighlighter::unicodeWordOrKeyword(const ByteSet& wordChars, const KeywordHashTable& keywords,
+                                             int otherKind)
+{
+    qint64 hash = 0;
+    qsizetype end = run_;
+    while (end < length_) {
+        const uchar c = uchar(line_[end]);
+        if (wordChars.contains(c)) {
+            hash += keywords.weight(c);
+            ++end;
+        } else if (c >= 0x80 && charLength(end) > 1) {
+            end += charLength(end);
+            hash = keywords.slotCount();   // past every slot: no keyword holds such a character
+        } else {
+            break;
+        }
+    }
+    const int kind = keywords.find(line_ + run_, end - run_, hash);
+    tokenKind_ = kind >= 0 ? kind : otherKind;
+    run_ = end;
+}

@@ -1,9 +1,11 @@
 // The scan position, token bookkeeping and bounded line access every family member shares.
 #pragma once
 
+#include "highlight/KeywordHashTable.h"
 #include "highlight/TCustomHighlighter.h"
 
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +90,158 @@ protected:
     void toLineEnd(int kind) { run_ = length_; tokenKind_ = kind; }
     // One character (a whole UTF-8 sequence) of the given kind.
     void oneChar(int kind) { run_ += charLength(run_); tokenKind_ = kind; }
+    // One byte of the given kind, even when it begins a multi-byte character.
+    void oneByte(int kind) { ++run_; tokenKind_ = kind; }
+
+    // --- rules many members share ------------------------------------------------------
+    // Each scans the token at run_ and sets tokenKind_ to a kind the member passes in;
+    // the member's own rule decides when one applies. They change state_ only where
+    // they say so: states stay the member's business.
+
+    // The byte at run_, whatever it is (the member's dispatch chose it), and the bytes of
+    // set behind it: runs of blanks, of operator characters and the like.
+    void runOf(const ByteSet& set, int kind) { run_ = skip(run_ + 1, set); tokenKind_ = kind; }
+    // The same for a sigil ("$", "#", "%", ...) that makes a token only with at least one
+    // byte of set behind it: false, with nothing scanned, when none follows.
+    bool sigilRun(const ByteSet& set, int kind)
+    {
+        if (!set.contains(at(run_ + 1)))
+            return false;
+        runOf(set, kind);
+        return true;
+    }
+
+    // From run_ through the first closer at or after searchFrom, or through the end of the
+    // line when there is none: block comments and other sections closed by a fixed text.
+    // searchFrom lies past run_ when an opener still stands there, so that "/*/" does not
+    // close itself. True when the closer was found.
+    bool sectionThrough(std::string_view closer, int kind, qsizetype searchFrom);
+    bool sectionThrough(std::string_view closer, int kind) { return sectionThrough(closer, kind, run_); }
+    bool sectionThrough(char closer, int kind) { return sectionThrough(std::string_view(&closer, 1), kind, run_); }
+
+    // A section whose opener, openerLength bytes, stands at run_: through closer as
+    // above, the search beginning behind the opener. When the line ends first, state_
+    // becomes openState, the state that carries the section on to the next line;
+    // otherwise state_ is left as it was. True when the closer was found.
+    bool openSection(qsizetype openerLength, std::string_view closer, int kind, TScanState openState)
+    {
+        if (sectionThrough(closer, kind, run_ + openerLength))
+            return true;
+        state_ = openState;
+        return false;
+    }
+
+    // At a "/": "//" comments out the rest of the line and "/*" opens a block comment
+    // through "*/", both of the given kind; a block comment still open at the end of the
+    // line sets state_ to openState. False, with nothing scanned, for any other "/".
+    bool slashComment(int kind, TScanState openState);
+
+    // From the opening delimiter at run_ through the next byte close, or through the end
+    // of the line: literals without escapes.
+    void delimited(char close, int kind)
+    {
+        const qsizetype end = find(run_ + 1, close);
+        run_ = end < 0 ? length_ : end + 1;
+        tokenKind_ = kind;
+    }
+
+    // How skipEscapedLiteral stopped: at the closing quote, at the end of the line, or at
+    // an escape that is the line's last byte (which some languages read as continuing the
+    // literal on the next line).
+    enum class LiteralEnd { Closed, LineEnd, EscapeAtLineEnd };
+    // Moves run_, which stands behind an opening quote (or inside a literal continued
+    // from the line before), through the closing quote; an escape takes the byte after
+    // it along. The token's kind is left to the caller.
+    LiteralEnd skipEscapedLiteral(char quote, char escape = '\\');
+    // The same for literals that write their quote twice to hold one and know no escape.
+    // True when the closing quote was found.
+    bool skipDoubledQuoteLiteral(char quote);
+    // A whole literal from the opening quote at run_ through the same quote, or through
+    // the end of the line, as one token of the given kind: with escapes (a backslash
+    // unless the language says otherwise), and with doubled quotes.
+    void escapedLiteral(int kind, char escape = '\\')
+    {
+        const char quote = line_[run_++];
+        tokenKind_ = kind;
+        skipEscapedLiteral(quote, escape);
+    }
+    void doubledQuoteLiteral(int kind)
+    {
+        const char quote = line_[run_++];
+        tokenKind_ = kind;
+        skipDoubledQuoteLiteral(quote);
+    }
+
+    // A word: the bytes of wordChars from run_, the byte at run_ among them. Its kind is
+    // the one the keyword table gives it, else otherKind. Any table with
+    // int find(const char*, qsizetype) answering a kind or -1 will do.
+    template <class Table>
+    void wordOrKeyword(const ByteSet& wordChars, const Table& keywords, int otherKind)
+    {
+        const qsizetype end = skip(run_, wordChars);
+        const int kind = keywords.find(line_ + run_, end - run_);
+        tokenKind_ = kind >= 0 ? kind : otherKind;
+        run_ = end;
+    }
+    // For a hash table the word's hash is summed while the word is scanned: one pass.
+    void wordOrKeyword(const ByteSet& wordChars, const KeywordHashTable& keywords, int otherKind)
+    {
+        qint64 hash = 0;
+        qsizetype end = run_;
+        while (end < length_ && wordChars.contains(uchar(line_[end])))
+            hash += keywords.weight(uchar(line_[end++]));
+        const int kind = keywords.find(line_ + run_, end - run_, hash);
+        tokenKind_ = kind >= 0 ? kind : otherKind;
+        run_ = end;
+    }
+
+    // The same for languages whose words may hold any non-ASCII character: a whole UTF-8
+    // sequence continues the word (and makes it no keyword); a byte that begins none
+    // ends it.
+    void unicodeWordOrKeyword(const ByteSet& wordChars, const KeywordHashTable& keywords, int otherKind);
+
+    // An operator of the list at run_, as one token of the given kind; the list must put
+    // a longer operator before any operator it begins with. False, with nothing scanned,
+    // when none of them stands there.
+    bool operatorFrom(std::span<const std::string_view> operators, int kind)
+    {
+        for (std::string_view op : operators) {
+            if (matchAt(run_, op)) {
+                run_ += qsizetype(op.size());
+                tokenKind_ = kind;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // --- pieces of numbers: positions only, the scan is left alone ----------------------
+    static constexpr ByteSet DecimalDigits = ByteSet::range('0', '9');
+    static constexpr ByteSet HexDigitChars = DecimalDigits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
+    static constexpr ByteSet ExponentE = ByteSet::of("eE");
+
+    // Whether "0x" or "0X" and a hexadecimal digit stand at i.
+    bool hexPrefixAt(qsizetype i) const
+    {
+        return at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X') && HexDigitChars.contains(at(i + 2));
+    }
+    // Behind a fraction at i: "." and a digit and the digits after them; i when none.
+    qsizetype fractionEnd(qsizetype i) const
+    {
+        return at(i) == '.' && DecimalDigits.contains(at(i + 1)) ? skip(i + 1, DecimalDigits) : i;
+    }
+    // Behind an exponent at i: a letter of letters, an optional sign and at least one
+    // digit; i when none.
+    qsizetype exponentEnd(qsizetype i, const ByteSet& letters = ExponentE) const
+    {
+        if (!letters.contains(at(i)))
+            return i;
+        const qsizetype digits = i + (at(i + 1) == '+' || at(i + 1) == '-' ? 2 : 1);
+        return DecimalDigits.contains(at(digits)) ? skip(digits, DecimalDigits) : i;
+    }
+    // Behind a decimal number at i: digits, a fraction and an exponent, the last two
+    // optional.
+    qsizetype decimalEnd(qsizetype i) const { return exponentEnd(fractionEnd(skip(i, DecimalDigits))); }
 
     const char* line_ = "";
     qsizetype length_ = 0;

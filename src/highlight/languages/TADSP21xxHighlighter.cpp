@@ -150,8 +150,7 @@ void TADSP21xxHighlighter::Advance()
 
 void TADSP21xxHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A word is looked up among the registers, conditions and reserved words. A base
@@ -163,10 +162,7 @@ void TADSP21xxHighlighter::wordRule()
         tokenKind_ = Number;
         return;
     }
-    const qsizetype end = skip(run_, WordChars);
-    const int kind = keywords_.find(line_ + run_, end - run_);
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Decimal numbers with an optional fraction and the "r" of fixed-point fractions, and
@@ -174,13 +170,11 @@ void TADSP21xxHighlighter::wordRule()
 void TADSP21xxHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
         return;
     }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     if (current() == 'r' || current() == 'R')
         ++run_;
 }
@@ -188,12 +182,8 @@ void TADSP21xxHighlighter::numberRule()
 // "$" and hexadecimal digits: a hexadecimal number.
 void TADSP21xxHighlighter::dollarRule()
 {
-    if (!HexDigits.contains(at(run_ + 1))) {
+    if (!sigilRun(HexDigits, Number))
         symbolRule();
-        return;
-    }
-    run_ = skip(run_ + 1, HexDigits);
-    tokenKind_ = Number;
 }
 
 // A dot before letters starts a directive, which the assembler either knows or does not.
@@ -212,9 +202,7 @@ void TADSP21xxHighlighter::dotRule()
 
 void TADSP21xxHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, '\'');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited('\'', String);
 }
 
 void TADSP21xxHighlighter::commentRule()
@@ -224,9 +212,7 @@ void TADSP21xxHighlighter::commentRule()
 
 void TADSP21xxHighlighter::braceRule()
 {
-    ++run_;
-    state_ = BraceComment;
-    continueComment();
+    openSection(1, "}", Comment, BraceComment);
 }
 
 void TADSP21xxHighlighter::slashRule()
@@ -235,29 +221,19 @@ void TADSP21xxHighlighter::slashRule()
         symbolRule();
         return;
     }
-    run_ += 2;
-    state_ = SlashComment;
-    continueComment();
+    openSection(2, "*/", Comment, SlashComment);
 }
 
 // Up to and including the closer of the comment the state names, or to the end of the line.
 void TADSP21xxHighlighter::continueComment()
 {
-    tokenKind_ = Comment;
-    const bool brace = state_ == BraceComment;
-    const qsizetype close = brace ? find(run_, '}') : find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + (brace ? 1 : 2);
-    state_ = Normal;
+    if (sectionThrough(state_ == BraceComment ? "}" : "*/", Comment))
+        state_ = Normal;
 }
 
 void TADSP21xxHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TADSP21xxHighlighter::unknownCharRule()

@@ -142,8 +142,7 @@ qsizetype TAWKHighlighter::nextFileEnd(qsizetype wordEnd) const
 
 void TAWKHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TAWKHighlighter::wordRule()
@@ -166,21 +165,16 @@ void TAWKHighlighter::numberRule()
     run_ = skip(run_, Digits);
     if (current() == '.')
         run_ = skip(run_ + 1, Digits);
-    if ((current() == 'e' || current() == 'E')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = exponentEnd(run_);
     tokenKind_ = Number;
 }
 
 void TAWKHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 // Either quote opens a string, and a double quote closes it; a backslash takes the
@@ -206,8 +200,7 @@ void TAWKHighlighter::commentRule()
 
 void TAWKHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TAWKHighlighter::otherCharRule()

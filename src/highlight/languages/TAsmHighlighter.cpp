@@ -130,8 +130,7 @@ void TAsmHighlighter::Advance()
 
 void TAsmHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A name, or a directive such as .model when it starts with "."; a "." before
@@ -152,7 +151,7 @@ void TAsmHighlighter::wordRule()
 void TAsmHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
         return;
     }
@@ -164,9 +163,7 @@ void TAsmHighlighter::numberRule()
 
 void TAsmHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, line_[run_]);
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited(line_[run_], String);
 }
 
 void TAsmHighlighter::commentRule()

@@ -127,8 +127,7 @@ void TBaanHighlighter::Advance()
 
 void TBaanHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // Names are joined by dots ("before.program", "tccom010.cuno"), and the names of
@@ -153,31 +152,21 @@ void TBaanHighlighter::wordRule()
 
 void TBaanHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((current() == 'e' || current() == 'E')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = decimalEnd(run_);
     tokenKind_ = Number;
 }
 
 void TBaanHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 void TBaanHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, '"');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited('"', String);
 }
 
 // A vertical bar starts a comment, "#" a directive; both run to the end of the line.
@@ -188,8 +177,7 @@ void TBaanHighlighter::toLineEndRule()
 
 void TBaanHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TBaanHighlighter::otherCharRule()

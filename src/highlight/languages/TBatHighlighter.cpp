@@ -99,24 +99,19 @@ void TBatHighlighter::Advance()
 
 void TBatHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // "rem" followed by a blank, a control character or the line end comments out the rest
 // of the line; "remark" and "rem." are ordinary words.
 void TBatHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
+    const qsizetype end = skip(run_, WordChars);
     if (end - run_ == 3 && matchAtIgnoringCase(run_, "rem") && (atEnd(end) || uchar(line_[end]) <= 32)) {
         toLineEnd(Comment);
         return;
     }
-    tokenKind_ = keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Key : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 void TBatHighlighter::numberRule()
@@ -157,8 +152,7 @@ void TBatHighlighter::percentRule()
         run_ = close + 1;
         return;
     }
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
 }
 
 // "::" comments out the rest of the line. A ":" that begins a line defines a label, and
@@ -172,12 +166,10 @@ void TBatHighlighter::colonRule()
     }
     const bool beginsWord = run_ == 0 || uchar(line_[run_ - 1]) <= 32;
     if (run_ == firstNonBlank() || (beginsWord && (Letters.contains(at(run_ + 1)) || at(run_ + 1) == '_'))) {
-        run_ = skip(run_ + 1, WordChars);
-        tokenKind_ = Variable;
+        runOf(WordChars, Variable);
         return;
     }
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
 }
 
 void TBatHighlighter::otherRule()

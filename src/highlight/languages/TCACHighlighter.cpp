@@ -134,22 +134,17 @@ void TCACHighlighter::Advance()
 
 void TCACHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TCACHighlighter::wordRule()
 {
-    const qsizetype end = skip(run_, WordChars);
-    tokenKind_ = keywords_.find(line_ + run_, end - run_) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 void TCACHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
@@ -164,17 +159,14 @@ void TCACHighlighter::dotRule()
     } else if (Digits.contains(at(run_ + 1))) {
         numberRule();
     } else {
-        ++run_;
-        tokenKind_ = Operator;
+        oneByte(Operator);
     }
 }
 
 // Closed by the same quote, or running to the end of the line.
 void TCACHighlighter::quoteRule()
 {
-    const qsizetype close = find(run_ + 1, line_[run_]);
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited(line_[run_], String);
 }
 
 // A "#" that opens the line starts a directive, which runs to the end of the line or
@@ -182,29 +174,18 @@ void TCACHighlighter::quoteRule()
 void TCACHighlighter::hashRule()
 {
     if (firstNonBlank() != run_) {
-        ++run_;
-        tokenKind_ = Operator;
+        oneByte(Operator);
         return;
     }
-    tokenKind_ = Preprocessor;
-    ++run_;
+    oneByte(Preprocessor);
     while (run_ < length_ && !(line_[run_] == '/' && (at(run_ + 1) == '/' || at(run_ + 1) == '*')))
         ++run_;
 }
 
 void TCACHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        state_ = BlockComment;
-        continueBlockComment();
-    } else {
-        ++run_;
-        tokenKind_ = Operator;
-    }
+    if (!slashComment(Comment, BlockComment))
+        oneByte(Operator);
 }
 
 // A "*" in the first column makes the line a comment; elsewhere it multiplies.
@@ -218,24 +199,15 @@ void TCACHighlighter::starRule()
 
 void TCACHighlighter::continueBlockComment()
 {
-    if (atEnd() && run_ == tokenStart_) {
+    if (atEnd())
         endOfLine();
-        return;
-    }
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    else if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 void TCACHighlighter::operatorRule()
 {
-    ++run_;
-    tokenKind_ = Operator;
+    oneByte(Operator);
 }
 
 // Characters beyond ASCII belong to names written in the local code page.

@@ -148,8 +148,7 @@ void TCPMHighlighter::Advance()
 
 void TCPMHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A word that is no keyword but begins with S_ or V_ names a report variable.
@@ -168,17 +167,13 @@ void TCPMHighlighter::wordRule()
 
 void TCPMHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
 void TCPMHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, '"');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited('"', String);
 }
 
 void TCPMHighlighter::commentRule()
@@ -206,8 +201,7 @@ void TCPMHighlighter::commentBody()
 
 void TCPMHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TCPMHighlighter::otherCharRule()

@@ -50,7 +50,8 @@ constexpr char Sample[] =
 } // namespace
 
 TCSHighlighter::TCSHighlighter()
-    : TTableHighlighter(EndOfLine), rules_(&TCSHighlighter::symbolRule),
+    : TCPreprocessorHighlighter(EndOfLine, {Directive, Comment, BlockComment, DirectiveComment, ContinuedDirective}),
+      rules_(&TCSHighlighter::symbolRule),
       keywords_(KeywordSlots, KeywordHashTable::caseSensitiveWeights(), false)
 {
     setKindAttribute(Assembler, addAttribute(QStringLiteral("Assembler")));
@@ -119,12 +120,6 @@ bool TCSHighlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) >= 0;
 }
 
-void TCSHighlighter::BeginLine(QByteArrayView text, int lineIndex)
-{
-    openerAhead_ = false;
-    TTableHighlighter::BeginLine(text, lineIndex);
-}
-
 void TCSHighlighter::Advance()
 {
     tokenStart_ = run_;
@@ -153,43 +148,27 @@ void TCSHighlighter::Advance()
 
 void TCSHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TCSHighlighter::wordRule()
 {
-    const qsizetype end = skip(run_, WordChars);
-    tokenKind_ = keywords_.find(line_ + run_, end - run_) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integer literals, "0x" hexadecimal ones and real literals, each with its suffixes.
 void TCSHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
-        run_ = skip(skip(run_ + 2, HexDigits), IntegerSuffixes);
-        return;
-    }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((current() == 'e' || current() == 'E')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
-    run_ = skip(run_, RealSuffixes);
+    run_ = hexPrefixAt(run_) ? skip(skip(run_ + 2, HexDigits), IntegerSuffixes) : skip(decimalEnd(run_), RealSuffixes);
 }
 
 void TCSHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 void TCSHighlighter::quoteRule()
@@ -204,23 +183,8 @@ void TCSHighlighter::quoteRule()
 void TCSHighlighter::quotedBody(char quote)
 {
     tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == quote) {
-            ++run_;
-            return;
-        }
-        if (c == '\\') {
-            if (run_ + 1 == length_) {
-                ++run_;
-                state_ = quote == '"' ? ContinuedString : ContinuedCharacter;
-                return;
-            }
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-    }
+    if (skipEscapedLiteral(quote) == LiteralEnd::EscapeAtLineEnd)
+        state_ = quote == '"' ? ContinuedString : ContinuedCharacter;
 }
 
 void TCSHighlighter::continueQuoted(char quote)
@@ -231,28 +195,6 @@ void TCSHighlighter::continueQuoted(char quote)
     }
     state_ = Normal;
     quotedBody(quote);
-}
-
-bool TCSHighlighter::directiveBody()
-{
-    tokenKind_ = Directive;
-    while (run_ < length_) {
-        if (line_[run_] == '/') {
-            const char next = at(run_ + 1);
-            if (next == '/') {
-                state_ = Normal;
-                return run_ > tokenStart_;
-            }
-            if (next == '*') {
-                state_ = DirectiveComment;
-                openerAhead_ = true;
-                return run_ > tokenStart_;
-            }
-        }
-        ++run_;
-    }
-    state_ = line_[length_ - 1] == '\\' ? ContinuedDirective : Normal;
-    return true;
 }
 
 // A directive takes the whole line when "#" is its first non-blank character; anywhere
@@ -266,66 +208,15 @@ void TCSHighlighter::directiveRule()
     directiveBody();
 }
 
-void TCSHighlighter::continueDirective()
-{
-    if (atEnd()) {
-        endOfLine();
-        return;
-    }
-    state_ = Normal;
-    if (directiveBody())
-        return;
-    // Nothing of the directive before its next comment: the comment is the token.
-    if (state_ == DirectiveComment)
-        continueBlockComment();
-    else
-        toLineEnd(Comment);
-}
-
 void TCSHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        tokenKind_ = Comment;
-        const qsizetype close = find(run_, "*/");
-        if (close < 0) {
-            state_ = BlockComment;
-            run_ = length_;
-        } else {
-            run_ = close + 2;
-        }
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
-}
-
-// Inside a block comment; one begun on a directive line hands back to the directive
-// when text follows its end.
-void TCSHighlighter::continueBlockComment()
-{
-    if (atEnd()) {
-        endOfLine();
-        return;
-    }
-    tokenKind_ = Comment;
-    const qsizetype close = find(openerAhead_ ? run_ + 2 : run_, "*/");
-    openerAhead_ = false;
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = state_ == DirectiveComment && !atEnd() ? ContinuedDirective : Normal;
+    if (!slashComment(Comment, BlockComment))
+        oneByte(Symbol);
 }
 
 void TCSHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TCSHighlighter::invalidRule()

@@ -3,12 +3,12 @@
 
 #include "highlight/DispatchTable.h"
 #include "highlight/KeywordHashTable.h"
-#include "highlight/TTableHighlighter.h"
+#include "highlight/TCPreprocessorHighlighter.h"
 
 #include <span>
 #include <string_view>
 
-class TCSHighlighter final : public TTableHighlighter {
+class TCSHighlighter final : public TCPreprocessorHighlighter {
 public:
     enum Kind : int {
         Assembler = 0,   // no rule produces it; the attribute exists for the user's colours
@@ -40,7 +40,6 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("C#"); }
     bool isKeyword(QByteArrayView word) const override;
-    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
     // The 75 keywords, compared with case.
@@ -58,17 +57,9 @@ private:
     void invalidRule();
 
     void quotedBody(char quote);
-    // Scans a directive up to the end of the line or a comment; false when it stopped
-    // at once, leaving an empty token.
-    bool directiveBody();
-    void continueBlockComment();
     void continueQuoted(char quote);
-    void continueDirective();
 
     DispatchTable<TCSHighlighter> rules_;
-    // A directive on this line stopped in front of "/*": the comment that follows looks
-    // for its end behind that opener, so that "/*/" does not close itself.
-    bool openerAhead_ = false;
     KeywordHashTable keywords_;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;

@@ -178,8 +178,7 @@ qsizetype TCacheHighlighter::directionPrefixEnd() const
 
 void TCacheHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A name in the first column is a label; elsewhere names are looked up.
@@ -203,31 +202,14 @@ void TCacheHighlighter::numberRule()
         tokenKind_ = Label;
         return;
     }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((current() == 'E' || current() == 'e')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = decimalEnd(run_);
     tokenKind_ = Number;
 }
 
 // To the closing quote or the end of the line; two quotes in a row stand for one.
 void TCacheHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        if (line_[run_] == '"') {
-            if (at(run_ + 1) != '"') {
-                ++run_;
-                return;
-            }
-            ++run_;
-        }
-        ++run_;
-    }
+    doubledQuoteLiteral(String);
 }
 
 // ";;" keeps its text in the compiled routine; ";" is a plain comment.
@@ -244,8 +226,7 @@ void TCacheHighlighter::hashRule()
         run_ = skip(run_ + 2, NameChars);
         tokenKind_ = Class;
     } else if (run_ < directionPrefixEnd()) {
-        run_ = skip(run_ + 1, NameChars);
-        tokenKind_ = Direction;
+        runOf(NameChars, Direction);
     } else {
         symbolRule();
     }
@@ -273,8 +254,7 @@ void TCacheHighlighter::dollarRule()
 // "@" and the name whose value is evaluated in its place.
 void TCacheHighlighter::indirectionRule()
 {
-    run_ = skip(run_ + 1, NameChars);
-    tokenKind_ = Indirect;
+    runOf(NameChars, Indirect);
 }
 
 void TCacheHighlighter::ampersandRule()
@@ -316,8 +296,7 @@ void TCacheHighlighter::embeddedBody()
 
 void TCacheHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TCacheHighlighter::otherCharRule()

@@ -244,8 +244,7 @@ void TCobolHighlighter::Advance()
         run_ = qMin(indicatorPos_, fullLength_);
         tokenKind_ = SequenceNumberArea;
     } else if (run_ == indicatorPos_) {
-        ++run_;
-        tokenKind_ = IndicatorArea;
+        oneByte(IndicatorArea);
     } else if (run_ >= length_) {
         run_ = fullLength_;
         tokenKind_ = TagArea;
@@ -291,8 +290,7 @@ void TCobolHighlighter::codeToken()
 
 void TCobolHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A word runs over letters, digits, hyphens and underscores, a hyphen only between two
@@ -348,10 +346,7 @@ void TCobolHighlighter::numberTail()
 
 void TCobolHighlighter::exponentTail()
 {
-    if ((current() == 'E' || current() == 'e')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = exponentEnd(run_);
     tokenKind_ = Number;
 }
 
@@ -378,18 +373,10 @@ void TCobolHighlighter::literalRule()
 void TCobolHighlighter::literalBody(char quote)
 {
     tokenKind_ = String;
-    while (run_ < length_) {
-        if (line_[run_] == quote) {
-            if (at(run_ + 1) != uchar(quote)) {
-                ++run_;
-                state_ = Normal;
-                return;
-            }
-            ++run_;
-        }
-        ++run_;
-    }
-    state_ = quote == '"' ? ContinuedQuote : ContinuedApostrophe;
+    if (skipDoubledQuoteLiteral(quote))
+        state_ = Normal;
+    else
+        state_ = quote == '"' ? ContinuedQuote : ContinuedApostrophe;
 }
 
 void TCobolHighlighter::equalsRule()
@@ -398,22 +385,14 @@ void TCobolHighlighter::equalsRule()
         symbolRule();
         return;
     }
-    run_ += 2;
-    state_ = PseudoText;
-    pseudoTextBody();
+    openSection(2, "==", String, PseudoText);
 }
 
 // Pseudo-text of COPY ... REPLACING, up to and including the closing "==".
 void TCobolHighlighter::pseudoTextBody()
 {
-    tokenKind_ = String;
-    const qsizetype close = find(run_, "==");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough("==", String))
+        state_ = Normal;
 }
 
 // ">>" starts a compiler directive, which takes the rest of the code area.
@@ -453,8 +432,7 @@ void TCobolHighlighter::signRule()
 
 void TCobolHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TCobolHighlighter::otherCharRule()

@@ -49,7 +49,8 @@ constexpr char Sample[] =
 } // namespace
 
 TCppHighlighter::TCppHighlighter()
-    : TTableHighlighter(EndOfLine), rules_(&TCppHighlighter::symbolRule),
+    : TCPreprocessorHighlighter(EndOfLine, {Directive, Comment, BlockComment, DirectiveComment, ContinuedDirective}),
+      rules_(&TCppHighlighter::symbolRule),
       keywords_(MaxKeywordHash + 1, HashWeights, false)
 {
     setKindAttribute(Assembler, addAttribute(QStringLiteral("Assembler")));
@@ -126,12 +127,6 @@ bool TCppHighlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) >= 0;
 }
 
-void TCppHighlighter::BeginLine(QByteArrayView text, int lineIndex)
-{
-    openerAhead_ = false;
-    TTableHighlighter::BeginLine(text, lineIndex);
-}
-
 void TCppHighlighter::Advance()
 {
     tokenStart_ = run_;
@@ -157,25 +152,17 @@ void TCppHighlighter::Advance()
 
 void TCppHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, SpaceRun);
-    tokenKind_ = Space;
+    runOf(SpaceRun, Space);
 }
 
 void TCppHighlighter::lineBreakRule()
 {
-    ++run_;
-    tokenKind_ = Space;
+    oneByte(Space);
 }
 
 void TCppHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash <= MaxKeywordHash && keywords_.find(line_ + run_, end - run_, hash) >= 0
-               ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // The number rules follow the literal forms loosely: a token takes digits, hex letters,
@@ -218,8 +205,7 @@ void TCppHighlighter::numberRule()
             if (WordChars.contains(next))
                 break;
             if (at(start + 1) == 'x' || at(start + 1) == 'X') {
-                ++run_;
-                tokenKind_ = Invalid;
+                oneByte(Invalid);
             }
             break;
         case 'a': case 'b': case 'c': case 'd': case 'A': case 'B': case 'C': case 'D':
@@ -246,8 +232,7 @@ void TCppHighlighter::numberRule()
                 break;
             if (next == '+' || next == '-' || Digits.contains(next))
                 continue;
-            ++run_;
-            tokenKind_ = Invalid;
+            oneByte(Invalid);
             break;
         case 'f': case 'F':
             if (tokenKind_ == Hexadecimal)
@@ -296,34 +281,17 @@ void TCppHighlighter::dotRule()
     } else if (Digits.contains(at(run_ + 1))) {
         numberRule();
     } else {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
     }
 }
 
+// A backslash takes the character after it along; one that ends the line continues the
+// string on the next.
 void TCppHighlighter::stringBody()
 {
     tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '"') {
-            ++run_;
-            return;
-        }
-        if (c == '\\') {
-            if (run_ + 1 == length_) {
-                ++run_;
-                state_ = ContinuedString;
-                return;
-            }
-            const char next = line_[run_ + 1];
-            if (next == '"' || next == '\\') {
-                run_ += 2;
-                continue;
-            }
-        }
-        ++run_;
-    }
+    if (skipEscapedLiteral('"') == LiteralEnd::EscapeAtLineEnd)
+        state_ = ContinuedString;
 }
 
 void TCppHighlighter::stringRule()
@@ -342,107 +310,28 @@ void TCppHighlighter::continueString()
     stringBody();
 }
 
+// A character literal ends with its line: a backslash there continues nothing.
 void TCppHighlighter::characterRule()
 {
-    tokenKind_ = Character;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\'') {
-            ++run_;
-            return;
-        }
-        if (c == '\\' && run_ + 1 < length_ && (line_[run_ + 1] == '\'' || line_[run_ + 1] == '\\'))
-            run_ += 2;
-        else
-            ++run_;
-    }
-}
-
-bool TCppHighlighter::directiveBody()
-{
-    tokenKind_ = Directive;
-    while (run_ < length_) {
-        if (line_[run_] == '/') {
-            const char next = at(run_ + 1);
-            if (next == '/') {
-                state_ = Normal;
-                return run_ > tokenStart_;
-            }
-            if (next == '*') {
-                state_ = DirectiveComment;
-                openerAhead_ = true;
-                return run_ > tokenStart_;
-            }
-        }
-        ++run_;
-    }
-    state_ = line_[length_ - 1] == '\\' ? ContinuedDirective : Normal;
-    return true;
+    oneByte(Character);
+    skipEscapedLiteral('\'');
 }
 
 void TCppHighlighter::directiveRule()
 {
     if (at(firstNonBlank()) != '#') {
-        ++run_;
-        tokenKind_ = Invalid;
+        oneByte(Invalid);
         return;
     }
     directiveBody();
 }
 
-void TCppHighlighter::continueDirective()
-{
-    if (atEnd()) {
-        endOfLine();
-        return;
-    }
-    state_ = Normal;
-    if (directiveBody())
-        return;
-    // Nothing of the directive before its next comment: the comment is the token.
-    if (state_ == DirectiveComment)
-        continueBlockComment();
-    else
-        toLineEnd(Comment);
-}
-
 void TCppHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        tokenKind_ = Comment;
-        const qsizetype close = find(run_, "*/");
-        if (close < 0) {
-            state_ = BlockComment;
-            run_ = length_;
-        } else {
-            run_ = close + 2;
-        }
-    } else {
-        run_ += next == '=' ? 2 : 1;
-        tokenKind_ = Symbol;
-    }
-}
-
-void TCppHighlighter::continueBlockComment()
-{
-    if (atEnd()) {
-        endOfLine();
+    if (slashComment(Comment, BlockComment))
         return;
-    }
-    tokenKind_ = Comment;
-    const qsizetype close = find(openerAhead_ ? run_ + 2 : run_, "*/");
-    openerAhead_ = false;
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = state_ == DirectiveComment && !atEnd() ? ContinuedDirective : Normal;
+    run_ += at(run_ + 1) == '=' ? 2 : 1;
+    tokenKind_ = Symbol;
 }
 
 void TCppHighlighter::symbolRule()
@@ -471,8 +360,7 @@ void TCppHighlighter::symbolRule()
 
 void TCppHighlighter::invalidByteRule()
 {
-    ++run_;
-    tokenKind_ = Invalid;
+    oneByte(Invalid);
 }
 
 void TCppHighlighter::invalidCharRule()

@@ -3,12 +3,12 @@
 
 #include "highlight/DispatchTable.h"
 #include "highlight/KeywordHashTable.h"
-#include "highlight/TTableHighlighter.h"
+#include "highlight/TCPreprocessorHighlighter.h"
 
 #include <span>
 #include <string_view>
 
-class TCppHighlighter final : public TTableHighlighter {
+class TCppHighlighter final : public TCPreprocessorHighlighter {
 public:
     // Token kinds, as TokenKind reports them.
     enum Kind : int {
@@ -45,7 +45,6 @@ public:
     int capabilities() const override { return hcUserSettings | hcRegistry; }
     QString LanguageTitle() const override { return QStringLiteral("C/C++"); }
     bool isKeyword(QByteArrayView word) const override;
-    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
     // The 95 keywords, sorted.
@@ -68,17 +67,9 @@ private:
     void invalidCharRule();
 
     void stringBody();
-    // Scans a directive up to the end of the line or a comment; false when it stopped
-    // at once, leaving an empty token.
-    bool directiveBody();
-    void continueBlockComment();
     void continueString();
-    void continueDirective();
 
     DispatchTable<TCppHighlighter> rules_;
-    // A directive on this line stopped in front of "/*": the comment that follows must
-    // look for its end behind that opener, so that "/*/" does not close itself.
-    bool openerAhead_ = false;
     KeywordHashTable keywords_;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;

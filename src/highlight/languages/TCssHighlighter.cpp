@@ -188,24 +188,14 @@ void TCssHighlighter::Advance()
 
 void TCssHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // To the closing quote or the end of the line; a backslash takes the character after
 // it along.
 void TCssHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '"') {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 void TCssHighlighter::slashRule()
@@ -222,22 +212,15 @@ void TCssHighlighter::slashRule()
 // Up to and including "*/", after which the part around the comment goes on.
 void TCssHighlighter::commentBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ &= ~TScanState(InComment);
+    if (sectionThrough("*/", Comment))
+        state_ &= ~TScanState(InComment);
 }
 
 // "{" opens the declarations of a rule, or the block of a group rule, whose content is
 // rules again.
 void TCssHighlighter::openBraceRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
     if (part() == SelectorPart && (state_ & GroupPending)) {
         state_ &= ~TScanState(GroupPending);
         setGroupDepth(groupDepth() + 1);
@@ -249,8 +232,7 @@ void TCssHighlighter::openBraceRule()
 // "}" ends a declaration block, or, between rules, the innermost group block.
 void TCssHighlighter::closeBraceRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
     if (part() == SelectorPart)
         setGroupDepth(groupDepth() - 1);
     else
@@ -300,8 +282,7 @@ void TCssHighlighter::propertyNameRule()
 
 void TCssHighlighter::colonRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
     setPart(ValuePart);
 }
 
@@ -327,9 +308,7 @@ void TCssHighlighter::numberRule()
         symbolRule();
         return;
     }
-    i = skip(i, Digits);
-    if (at(i) == '.' && Digits.contains(at(i + 1)))
-        i = skip(i + 1, Digits);
+    i = fractionEnd(skip(i, Digits));
     if (at(i) == '%')
         ++i;
     else
@@ -340,14 +319,12 @@ void TCssHighlighter::numberRule()
 
 void TCssHighlighter::colorRule()
 {
-    run_ = skip(run_ + 1, NameChars);
-    tokenKind_ = ColorValue;
+    runOf(NameChars, ColorValue);
 }
 
 void TCssHighlighter::valueWordRule()
 {
-    run_ = skip(run_ + 1, NameChars);
-    tokenKind_ = Value;
+    runOf(NameChars, Value);
 }
 
 void TCssHighlighter::importantRule()
@@ -363,8 +340,7 @@ void TCssHighlighter::importantRule()
 
 void TCssHighlighter::semicolonRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
     setPart(PropertyPart);
 }
 

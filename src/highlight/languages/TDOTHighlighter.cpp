@@ -161,33 +161,26 @@ void TDOTHighlighter::Advance()
 
 void TDOTHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TDOTHighlighter::wordRule()
 {
-    const qsizetype end = skip(run_, WordChars);
-    const int kind = keywords_.find(line_ + run_, end - run_);
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // A numeral is a name like any other.
 void TDOTHighlighter::numeralRule()
 {
-    run_ = skip(run_ + 1, NumeralChars);
-    tokenKind_ = Identifier;
+    runOf(NumeralChars, Identifier);
 }
 
 void TDOTHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numeralRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 // "->" and "--" join the ends of an edge; a minus in front of a digit signs a numeral.
@@ -200,8 +193,7 @@ void TDOTHighlighter::minusRule()
     } else if (Digits.contains(uchar(next)) || (next == '.' && Digits.contains(at(run_ + 2)))) {
         numeralRule();
     } else {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
     }
 }
 
@@ -216,53 +208,26 @@ void TDOTHighlighter::apostropheRule()
 void TDOTHighlighter::stringBody()
 {
     tokenKind_ = String;
-    state_ = ContinuedString;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\'') {
-            ++run_;
-            state_ = Normal;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    state_ = skipEscapedLiteral('\'') == LiteralEnd::Closed ? Normal : ContinuedString;
 }
 
 void TDOTHighlighter::doubleQuoteRule()
 {
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
 }
 
 void TDOTHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        state_ = BlockComment;
-        continueBlockComment();
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
+    if (!slashComment(Comment, BlockComment))
+        oneByte(Symbol);
 }
 
 void TDOTHighlighter::continueBlockComment()
 {
-    if (atEnd() && run_ == tokenStart_) {
+    if (atEnd())
         endOfLine();
-        return;
-    }
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    else if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 void TDOTHighlighter::symbolRule()

@@ -117,8 +117,7 @@ void TDfmHighlighter::Advance()
 
 void TDfmHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TDfmHighlighter::wordRule()
@@ -130,79 +129,45 @@ void TDfmHighlighter::wordRule()
 
 void TDfmHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((current() == 'e' || current() == 'E')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = decimalEnd(run_);
     tokenKind_ = Number;
 }
 
 void TDfmHighlighter::hexNumberRule()
 {
-    if (!HexDigits.contains(at(run_ + 1))) {
+    if (!sigilRun(HexDigits, Number))
         symbolRule();
-        return;
-    }
-    run_ = skip(run_ + 1, HexDigits);
-    tokenKind_ = Number;
 }
 
 // To the closing apostrophe or the end of the line; two apostrophes in a row stand for
 // one and leave the string open.
 void TDfmHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        if (line_[run_] == '\'') {
-            if (at(run_ + 1) != '\'') {
-                ++run_;
-                return;
-            }
-            ++run_;
-        }
-        ++run_;
-    }
+    doubledQuoteLiteral(String);
 }
 
 // "#13" and the like put characters by their code into a string.
 void TDfmHighlighter::characterCodeRule()
 {
-    if (!Digits.contains(at(run_ + 1))) {
+    if (!sigilRun(Digits, String))
         symbolRule();
-        return;
-    }
-    run_ = skip(run_ + 1, Digits);
-    tokenKind_ = String;
 }
 
 void TDfmHighlighter::binaryRule()
 {
-    ++run_;
-    state_ = BinaryData;
-    binaryBody();
+    openSection(1, "}", Comment, BinaryData);
 }
 
 // Binary data up to and including "}", which may be lines further on.
 void TDfmHighlighter::binaryBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, '}');
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 1;
-    state_ = Normal;
+    if (sectionThrough("}", Comment))
+        state_ = Normal;
 }
 
 void TDfmHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TDfmHighlighter::otherCharRule()

@@ -61,17 +61,12 @@ static_assert(isStrictlySortedIgnoringCase(FormWords) && isStrictlySortedIgnorin
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseInsensitiveWeights();
 constexpr int SlotCount = 328;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(FormWords) && hashesFit(BlockWords) && hashesFit(KeyWords) && hashesFit(FunctionWords)
-              && hashesFit(QualifierWords) && hashesFit(SpecialVariables));
+static_assert(hashesFit(FormWords, HashWeights, SlotCount));
+static_assert(hashesFit(BlockWords, HashWeights, SlotCount));
+static_assert(hashesFit(KeyWords, HashWeights, SlotCount));
+static_assert(hashesFit(FunctionWords, HashWeights, SlotCount));
+static_assert(hashesFit(QualifierWords, HashWeights, SlotCount));
+static_assert(hashesFit(SpecialVariables, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier() | ByteSet::of("$");
 constexpr ByteSet Letters = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z');
@@ -211,15 +206,12 @@ void TDmlHighlighter::Advance()
 
 void TDmlHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 int TDmlHighlighter::lookUp(qsizetype start, qsizetype end) const
 {
-    qint64 hash = 0;
-    for (qsizetype i = start; i < end; ++i) hash += HashWeights[uchar(line_[i])];
-    return hash < SlotCount ? keywords_.find(line_ + start, end - start, hash) : -1;
+    return keywords_.find(line_ + start, end - start);
 }
 
 // A qualifier's name counts as one only after its "/"; on its own it is an identifier.
@@ -234,22 +226,12 @@ void TDmlHighlighter::wordRule()
 void TDmlHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype i = run_ + 1;
-        if (at(i) == '+' || at(i) == '-') ++i;
-        if (Digits.contains(at(i)))
-            run_ = skip(i, Digits);
-    }
+    run_ = decimalEnd(run_);
 }
 
 void TDmlHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, '"');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited('"', String);
 }
 
 // "!" opens a comment when only blanks or tabs stand before it on the line; elsewhere
@@ -265,13 +247,8 @@ void TDmlHighlighter::bangRule()
 // "#" and the name after it form a variable; a "#" without a name is a symbol.
 void TDmlHighlighter::variableRule()
 {
-    const qsizetype end = skip(run_ + 1, WordChars);
-    if (end == run_ + 1) {
+    if (!sigilRun(WordChars, Variable))
         symbolRule();
-        return;
-    }
-    run_ = end;
-    tokenKind_ = Variable;
 }
 
 // "/" and a qualifier's name form one qualifier token (DISPLAY NAME /BOLD).
@@ -288,14 +265,8 @@ void TDmlHighlighter::slashRule()
 
 void TDmlHighlighter::symbolRule()
 {
-    tokenKind_ = Symbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, Symbol))
+        oneByte(Symbol);
 }
 
 // Letters beyond ASCII are text of the program, shown as identifiers.

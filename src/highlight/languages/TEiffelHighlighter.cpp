@@ -45,17 +45,11 @@ static_assert(isStrictlySortedIgnoringCase(ReservedWords) && isStrictlySortedIgn
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseInsensitiveWeights();
 constexpr int SlotCount = 145;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(ReservedWords) && hashesFit(OperatorWords) && hashesFit(PredefinedWords)
-              && hashesFit(BasicTypes) && hashesFit(LaceWords));
+static_assert(hashesFit(ReservedWords, HashWeights, SlotCount));
+static_assert(hashesFit(OperatorWords, HashWeights, SlotCount));
+static_assert(hashesFit(PredefinedWords, HashWeights, SlotCount));
+static_assert(hashesFit(BasicTypes, HashWeights, SlotCount));
+static_assert(hashesFit(LaceWords, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet Letters = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z');
@@ -198,20 +192,13 @@ void TEiffelHighlighter::Advance()
 
 void TEiffelHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // The token's kind is that of the table the word is in.
 void TEiffelHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    const int kind = hash < SlotCount ? keywords_.find(line_ + run_, end - run_, hash) : -1;
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integers with underscores between digit groups (1_000_000) and reals with a fraction
@@ -223,29 +210,14 @@ void TEiffelHighlighter::numberRule()
     run_ = skip(run_, DigitsOrUnderscore);
     if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
         run_ = skip(run_ + 1, DigitsOrUnderscore);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype i = run_ + 1;
-        if (at(i) == '+' || at(i) == '-') ++i;
-        if (Digits.contains(at(i)))
-            run_ = skip(i, Digits);
-    }
+    run_ = exponentEnd(run_);
 }
 
 // A string ends at the next double quote or the line end; "%" escapes the character
 // after it (%" is a quote inside the string, %% a percent sign).
 void TEiffelHighlighter::stringRule()
 {
-    ++run_;
-    tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '%' && run_ + 1 < length_) {
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-        if (c == '"') return;
-    }
+    escapedLiteral(String, '%');
 }
 
 // A character constant ('A', '%N', '%'') is shown as a string; any other apostrophe is
@@ -261,8 +233,7 @@ void TEiffelHighlighter::characterRule()
         run_ = close + 1;
         tokenKind_ = String;
     } else {
-        ++run_;
-        tokenKind_ = OperatorAndSymbol;
+        oneByte(OperatorAndSymbol);
     }
 }
 
@@ -276,14 +247,8 @@ void TEiffelHighlighter::minusRule()
 
 void TEiffelHighlighter::symbolRule()
 {
-    tokenKind_ = OperatorAndSymbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, OperatorAndSymbol))
+        oneByte(OperatorAndSymbol);
 }
 
 // Letters beyond ASCII are text of the program, shown as identifiers.

@@ -20,20 +20,12 @@ static_assert(isStrictlySorted(Keywords));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseInsensitiveWeights();
 constexpr int SlotCount = 146;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(Keywords));
+static_assert(hashesFit(Keywords, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet Letters = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z');
 constexpr ByteSet Digits = ByteSet::range('0', '9');
+constexpr ByteSet ExponentLetters = ByteSet::of("eEdD");
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 
 // Operators of two characters; every other symbol is one character.
@@ -133,18 +125,12 @@ void TFortranHighlighter::Advance()
 
 void TFortranHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TFortranHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash < SlotCount && keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integers and reals with an optional fraction and an E or D exponent.
@@ -155,17 +141,7 @@ void TFortranHighlighter::numberRule()
     // In "1.EQ.2" the dot begins an operator, not a fraction.
     if (at(run_) == '.' && !(Letters.contains(at(run_ + 1)) && Letters.contains(at(run_ + 2))))
         run_ = skip(run_ + 1, Digits);
-    switch (at(run_)) {
-    case 'e': case 'E': case 'd': case 'D': {
-        qsizetype i = run_ + 1;
-        if (at(i) == '+' || at(i) == '-') ++i;
-        if (Digits.contains(at(i)))
-            run_ = skip(i, Digits);
-        break;
-    }
-    default:
-        break;
-    }
+    run_ = exponentEnd(run_, ExponentLetters);
 }
 
 // ".5" is a number; ".EQ.", ".AND.", ".TRUE." and the like are one symbol.
@@ -184,15 +160,7 @@ void TFortranHighlighter::dotRule()
 // stands for one and does not end it.
 void TFortranHighlighter::stringRule()
 {
-    const char quote = line_[run_++];
-    tokenKind_ = String;
-    while (run_ < length_) {
-        if (line_[run_++] == quote) {
-            if (at(run_) != uchar(quote))
-                return;
-            ++run_;
-        }
-    }
+    doubledQuoteLiteral(String);
 }
 
 void TFortranHighlighter::commentRule()
@@ -202,14 +170,8 @@ void TFortranHighlighter::commentRule()
 
 void TFortranHighlighter::symbolRule()
 {
-    tokenKind_ = Symbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, Symbol))
+        oneByte(Symbol);
 }
 
 // Letters beyond ASCII are text of the program, shown as identifiers.

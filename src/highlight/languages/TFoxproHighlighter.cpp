@@ -40,16 +40,7 @@ static_assert(isStrictlySorted(Keywords));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseInsensitiveWeights();
 constexpr int SlotCount = 161;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(Keywords));
+static_assert(hashesFit(Keywords, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet Letters = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z');
@@ -152,26 +143,18 @@ void TFoxproHighlighter::Advance()
 
 void TFoxproHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TFoxproHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash < SlotCount && keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 void TFoxproHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
 }
 
 // ".5" is a number; ".T.", ".AND." and the like are one symbol.
@@ -191,10 +174,7 @@ void TFoxproHighlighter::dotRule()
 void TFoxproHighlighter::stringRule()
 {
     const char open = line_[run_];
-    const char close = open == '{' ? '}' : open;
-    tokenKind_ = String;
-    const qsizetype end = find(run_ + 1, close);
-    run_ = end < 0 ? length_ : end + 1;
+    delimited(open == '{' ? '}' : open, String);
 }
 
 // A "*" that is the first thing on its line (after indentation) makes the line a
@@ -218,20 +198,13 @@ void TFoxproHighlighter::ampersandRule()
 // "@" opens the screen commands (@ row, col SAY ...) and counts as a keyword.
 void TFoxproHighlighter::atRule()
 {
-    ++run_;
-    tokenKind_ = Keyword;
+    oneByte(Keyword);
 }
 
 void TFoxproHighlighter::symbolRule()
 {
-    tokenKind_ = Symbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, Symbol))
+        oneByte(Symbol);
 }
 
 // Letters beyond ASCII are text of the program, shown as identifiers.

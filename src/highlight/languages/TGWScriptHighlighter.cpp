@@ -15,16 +15,7 @@ static_assert(isStrictlySorted(Keywords));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
 constexpr int SlotCount = 207;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(Keywords));
+static_assert(hashesFit(Keywords, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z') | ByteSet::of("_");
@@ -129,7 +120,8 @@ void TGWScriptHighlighter::Advance()
         return;
     }
     if (state_ == BlockComment) {
-        blockCommentBody();
+        if (sectionThrough("*/", Comment))
+            state_ = Normal;
         return;
     }
     state_ = Normal;
@@ -138,102 +130,46 @@ void TGWScriptHighlighter::Advance()
 
 void TGWScriptHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TGWScriptHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash < SlotCount && keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Decimal numbers with an optional fraction and exponent, and "0x" hexadecimal numbers.
 void TGWScriptHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (line_[run_] == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
-        run_ = skip(run_ + 2, HexDigits);
-        return;
-    }
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype i = run_ + 1;
-        if (at(i) == '+' || at(i) == '-') ++i;
-        if (Digits.contains(at(i)))
-            run_ = skip(i, Digits);
-    }
+    run_ = hexPrefixAt(run_) ? skip(run_ + 2, HexDigits) : decimalEnd(run_);
 }
 
 void TGWScriptHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 // A string ends at the same quote that opened it, or at the line end; a backslash
 // escapes the character after it.
 void TGWScriptHighlighter::stringRule()
 {
-    const char quote = line_[run_++];
-    tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\' && run_ + 1 < length_) {
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-        if (c == quote) return;
-    }
+    escapedLiteral(String);
 }
 
 void TGWScriptHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        blockCommentBody();
-    } else {
+    if (!slashComment(Comment, BlockComment))
         symbolRule();
-    }
-}
-
-void TGWScriptHighlighter::blockCommentBody()
-{
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        state_ = BlockComment;
-    } else {
-        run_ = close + 2;
-        state_ = Normal;
-    }
 }
 
 void TGWScriptHighlighter::symbolRule()
 {
-    tokenKind_ = Symbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, Symbol))
+        oneByte(Symbol);
 }
 
 void TGWScriptHighlighter::invalidRule()

@@ -48,7 +48,6 @@ private:
     void slashRule();
     void symbolRule();
     void invalidRule();
-    void blockCommentBody();
 
     DispatchTable<TGWScriptHighlighter> rules_;
     KeywordHashTable keywords_;

@@ -151,8 +151,7 @@ void TGeneralHighlighter::Advance()
 
 void TGeneralHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TGeneralHighlighter::wordRule()
@@ -175,17 +174,13 @@ void TGeneralHighlighter::highByteRule()
 
 void TGeneralHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
 void TGeneralHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, line_[run_]);
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited(line_[run_], String);
 }
 
 void TGeneralHighlighter::symbolRule()
@@ -195,14 +190,8 @@ void TGeneralHighlighter::symbolRule()
 
 void TGeneralHighlighter::blockCommentBody(std::string_view closer)
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, closer);
-    if (close < 0) {
-        run_ = length_;
-    } else {
-        run_ = close + qsizetype(closer.size());
+    if (sectionThrough(closer, Comment))
         state_ = Normal;
-    }
 }
 
 void TGeneralHighlighter::roundBracketRule()
@@ -211,16 +200,12 @@ void TGeneralHighlighter::roundBracketRule()
         symbolRule();
         return;
     }
-    run_ += 2;
-    state_ = AnsiComment;
-    blockCommentBody("*)");
+    openSection(2, "*)", Comment, AnsiComment);
 }
 
 void TGeneralHighlighter::braceRule()
 {
-    ++run_;
-    state_ = PasComment;
-    blockCommentBody("}");
+    openSection(1, "}", Comment, PasComment);
 }
 
 void TGeneralHighlighter::slashRule()
@@ -229,9 +214,7 @@ void TGeneralHighlighter::slashRule()
     if (next == '/' && (comments_ & csCPPStyle)) {
         toLineEnd(Comment);
     } else if (next == '*' && (comments_ & csCStyle)) {
-        run_ += 2;
-        state_ = CComment;
-        blockCommentBody("*/");
+        openSection(2, "*/", Comment, CComment);
     } else {
         symbolRule();
     }

@@ -147,8 +147,7 @@ void THC11Highlighter::spaceRule()
         toLineEnd(Comment);
         return;
     }
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A word in the first column is a label. The first word behind it is the opcode: a
@@ -175,29 +174,19 @@ void THC11Highlighter::numberRule()
 
 void THC11Highlighter::hexRule()
 {
-    if (!HexDigits.contains(at(run_ + 1))) {
+    if (!sigilRun(HexDigits, Number))
         symbolRule();
-        return;
-    }
-    run_ = skip(run_ + 1, HexDigits);
-    tokenKind_ = Number;
 }
 
 void THC11Highlighter::binaryRule()
 {
-    if (!BinaryDigits.contains(at(run_ + 1))) {
+    if (!sigilRun(BinaryDigits, Number))
         symbolRule();
-        return;
-    }
-    run_ = skip(run_ + 1, BinaryDigits);
-    tokenKind_ = Number;
 }
 
 void THC11Highlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, line_[run_]);
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited(line_[run_], String);
 }
 
 // In the operand "*" is the location counter or a product; anywhere else it starts a
@@ -212,8 +201,7 @@ void THC11Highlighter::starRule()
 
 void THC11Highlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void THC11Highlighter::invalidRule()

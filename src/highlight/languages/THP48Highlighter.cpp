@@ -160,8 +160,7 @@ void THP48Highlighter::Advance()
     default: break;
     }
     if (Blanks.contains(uchar(line_[run_]))) {
-        run_ = skip(run_ + 1, Blanks);
-        tokenKind_ = Null;
+        runOf(Blanks, Null);
         return;
     }
     if (mode() == rsRpl) {
@@ -194,14 +193,8 @@ void THP48Highlighter::Advance()
 // A comment runs to its closer, included, or to the line end and on into the next line.
 void THP48Highlighter::scanComment(std::string_view closer)
 {
-    tokenKind_ = plainKind() + 2;
-    const qsizetype close = find(run_, closer);
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + qsizetype(closer.size());
-    setState(mode(), NoComment);
+    if (sectionThrough(closer, plainKind() + 2))
+        setState(mode(), NoComment);
 }
 
 void THP48Highlighter::scanWord()

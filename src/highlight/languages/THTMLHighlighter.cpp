@@ -61,16 +61,7 @@ static_assert(isStrictlySorted(EntityNames));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseInsensitiveWeights();
 constexpr int SlotCount = 129;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(TagNames));
+static_assert(hashesFit(TagNames, HashWeights, SlotCount));
 
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 constexpr ByteSet Letters = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z');
@@ -185,8 +176,7 @@ void THTMLHighlighter::Advance()
 
 void THTMLHighlighter::spaceRun()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 qsizetype THTMLHighlighter::entityLength(qsizetype i) const
@@ -215,19 +205,15 @@ void THTMLHighlighter::scanText()
     if (Blanks.contains(uchar(c))) {
         spaceRun();
     } else if (c == '<' && matchAt(run_, "<!--")) {
-        run_ += 4;
-        state_ = InComment;
-        continueComment();
+        openSection(4, "-->", Comment, InComment);
     } else if (c == '<' && NameStart.contains(at(run_ + 1))) {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         state_ = TagName;
     } else if (c == '&' && entityLength(run_) > 0) {
         run_ += entityLength(run_);
         tokenKind_ = Entity;
     } else {
-        tokenKind_ = Text;
-        ++run_;
+        oneByte(Text);
         while (run_ < length_) {
             const char d = line_[run_];
             if (Blanks.contains(uchar(d)) || (d == '<' && NameStart.contains(at(run_ + 1)))
@@ -269,15 +255,13 @@ void THTMLHighlighter::scanTag()
         tokenKind_ = Symbol;
         state_ = InText;
     } else if (c == '=') {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         state_ = AfterEquals;
     } else if (c == '"' || c == '\'') {
         ++run_;
         continueQuotedValue(c);
     } else if (NameChars.contains(uchar(c))) {
-        run_ = skip(run_ + 1, NameChars);
-        tokenKind_ = Identifier;
+        runOf(NameChars, Identifier);
     } else {
         oneChar(Symbol);
     }
@@ -290,15 +274,13 @@ void THTMLHighlighter::scanValue()
     if (Blanks.contains(uchar(c))) {
         spaceRun();
     } else if (c == '>') {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         state_ = InText;
     } else if (c == '"' || c == '\'') {
         ++run_;
         continueQuotedValue(c);
     } else {
-        run_ = skip(run_ + 1, ValueChars);
-        tokenKind_ = Value;
+        runOf(ValueChars, Value);
         state_ = InTag;
     }
 }
@@ -307,28 +289,15 @@ void THTMLHighlighter::scanValue()
 // runs to the line end and goes on in the next line.
 void THTMLHighlighter::continueQuotedValue(char quote)
 {
-    tokenKind_ = Value;
-    const qsizetype close = find(run_, quote);
-    if (close < 0) {
-        run_ = length_;
-        state_ = quote == '"' ? InDoubleQuoted : InSingleQuoted;
-    } else {
-        run_ = close + 1;
+    if (sectionThrough(quote, Value))
         state_ = InTag;
-    }
+    else
+        state_ = quote == '"' ? InDoubleQuoted : InSingleQuoted;
 }
 
 void THTMLHighlighter::continueComment()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "-->");
-    if (close < 0) {
-        run_ = length_;
-        state_ = InComment;
-    } else {
-        run_ = close + 3;
-        state_ = InText;
-    }
+    state_ = sectionThrough("-->", Comment) ? InText : InComment;
 }
 
 template <>

@@ -17,16 +17,7 @@ static_assert(isStrictlySorted(Keywords));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
 constexpr int SlotCount = 207;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(Keywords));
+static_assert(hashesFit(Keywords, HashWeights, SlotCount));
 
 // A name may hold apostrophes after its first character (foldl', x'').
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier() | ByteSet::of("'");
@@ -133,29 +124,13 @@ void THaskellHighlighter::Advance()
 
 void THaskellHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // Names may hold any Unicode letter: a whole UTF-8 character continues a word.
 void THaskellHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_) {
-        const uchar c = uchar(line_[end]);
-        if (WordChars.contains(c)) {
-            hash += HashWeights[c];
-            ++end;
-        } else if (c >= 0x80 && charLength(end) > 1) {
-            end += charLength(end);
-            hash = SlotCount;   // no keyword holds such a character
-        } else {
-            break;
-        }
-    }
-    tokenKind_ = hash < SlotCount && keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    unicodeWordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 void THaskellHighlighter::highByteRule()
@@ -171,44 +146,23 @@ void THaskellHighlighter::highByteRule()
 void THaskellHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (line_[run_] == '0') {
-        const char radix = char(at(run_ + 1));
-        if ((radix == 'x' || radix == 'X') && HexDigits.contains(at(run_ + 2))) {
-            run_ = skip(run_ + 2, HexDigits);
-            return;
-        }
-        if ((radix == 'o' || radix == 'O') && OctalDigits.contains(at(run_ + 2))) {
-            run_ = skip(run_ + 2, OctalDigits);
-            return;
-        }
+    if (hexPrefixAt(run_)) {
+        run_ = skip(run_ + 2, HexDigits);
+        return;
     }
-    run_ = skip(run_, Digits);
+    if (line_[run_] == '0' && (at(run_ + 1) == 'o' || at(run_ + 1) == 'O') && OctalDigits.contains(at(run_ + 2))) {
+        run_ = skip(run_ + 2, OctalDigits);
+        return;
+    }
     // "1..10" is a range: the dots are an operator.
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype i = run_ + 1;
-        if (at(i) == '+' || at(i) == '-') ++i;
-        if (Digits.contains(at(i)))
-            run_ = skip(i, Digits);
-    }
+    run_ = decimalEnd(run_);
 }
 
 // A string or character literal ends at the same quote that opened it, or at the line
 // end; a backslash escapes the character after it.
 void THaskellHighlighter::stringRule()
 {
-    const char quote = line_[run_++];
-    tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\' && run_ + 1 < length_) {
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-        if (c == quote) return;
-    }
+    escapedLiteral(String);
 }
 
 // "--" starts a comment to the end of the line wherever it stands; other operator
@@ -219,8 +173,7 @@ void THaskellHighlighter::operatorRule()
         toLineEnd(Comment);
         return;
     }
-    tokenKind_ = Symbol;
-    ++run_;
+    oneByte(Symbol);
     while (run_ < length_ && OperatorChars.contains(uchar(line_[run_])) && !matchAt(run_, "--"))
         ++run_;
 }

@@ -134,16 +134,12 @@ void TIdlHighlighter::Advance()
 
 void TIdlHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TIdlHighlighter::wordRule()
 {
-    const qsizetype end = skip(run_, WordChars);
-    const int kind = keywords_.find(line_ + run_, end - run_);
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integers, "0x" hexadecimal integers, floating-point literals and fixed-point literals
@@ -151,46 +147,28 @@ void TIdlHighlighter::wordRule()
 void TIdlHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
         return;
     }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((current() == 'e' || current() == 'E')
-        && (Digits.contains(at(run_ + 1))
-            || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = decimalEnd(run_);
     if (current() == 'd' || current() == 'D')
         ++run_;
 }
 
 void TIdlHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 // Strings and character literals, to the closing quote or the end of the line; a
 // backslash takes the character after it along.
 void TIdlHighlighter::quoteRule()
 {
-    const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == quote) {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 // "#include" and "#pragma" are the preprocessor's; other "#" words are plain names.
@@ -198,8 +176,7 @@ void TIdlHighlighter::hashRule()
 {
     const qsizetype end = skip(run_ + 1, WordChars);
     if (end == run_ + 1) {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         return;
     }
     const std::string_view word(line_ + run_, size_t(end - run_));
@@ -209,33 +186,16 @@ void TIdlHighlighter::hashRule()
 
 void TIdlHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        state_ = BlockComment;
-        continueBlockComment();
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
+    if (!slashComment(Comment, BlockComment))
+        oneByte(Symbol);
 }
 
 void TIdlHighlighter::continueBlockComment()
 {
-    if (atEnd() && run_ == tokenStart_) {
+    if (atEnd())
         endOfLine();
-        return;
-    }
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    else if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 void TIdlHighlighter::symbolRule()

@@ -95,8 +95,7 @@ void TIniHighlighter::Advance()
 
 void TIniHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A key is the text before the line's first "="; blanks inside it separate its words.
@@ -129,15 +128,12 @@ void TIniHighlighter::numberRule()
 
 void TIniHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, line_[run_]);
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited(line_[run_], String);
 }
 
 void TIniHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 template <>

@@ -164,8 +164,7 @@ void TInnoHighlighter::Advance()
 
 void TInnoHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A word holding a character beyond ASCII (a UTF-8 sequence) is no keyword.
@@ -200,24 +199,14 @@ void TInnoHighlighter::highByteRule()
 
 void TInnoHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
 // A string ends at the next double quote that is not doubled, or at the line end.
 void TInnoHighlighter::stringRule()
 {
-    ++run_;
-    tokenKind_ = String;
-    while (run_ < length_) {
-        if (line_[run_++] == '"') {
-            if (at(run_) != '"')
-                return;
-            ++run_;
-        }
-    }
+    doubledQuoteLiteral(String);
 }
 
 // ";" opens a comment only when nothing but blanks precedes it; elsewhere it separates
@@ -237,9 +226,7 @@ void TInnoHighlighter::sectionRule()
         symbolRule();
         return;
     }
-    const qsizetype close = find(run_ + 1, ']');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = Section;
+    delimited(']', Section);
 }
 
 // A "#" that begins its line is a preprocessor line; elsewhere a symbol.
@@ -274,14 +261,12 @@ void TInnoHighlighter::braceRule()
 
 void TInnoHighlighter::symbolRule()
 {
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 void TInnoHighlighter::invalidRule()
 {
-    ++run_;
-    tokenKind_ = Invalid;
+    oneByte(Invalid);
 }
 
 template <>

@@ -76,16 +76,9 @@ static_assert(isStrictlySorted(EventNames));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
 constexpr int SlotCount = 253;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(ReservedWords) && hashesFit(NonReservedWords) && hashesFit(EventNames));
+static_assert(hashesFit(ReservedWords, HashWeights, SlotCount));
+static_assert(hashesFit(NonReservedWords, HashWeights, SlotCount));
+static_assert(hashesFit(EventNames, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier() | ByteSet::of("$");
 constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z') | ByteSet::of("_$");
@@ -200,7 +193,8 @@ void TJScriptHighlighter::Advance()
         return;
     }
     if (state_ == BlockComment) {
-        blockCommentBody();
+        if (sectionThrough("*/", Comment))
+            state_ = Normal;
         return;
     }
     state_ = Normal;
@@ -209,31 +203,14 @@ void TJScriptHighlighter::Advance()
 
 void TJScriptHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // Identifiers may hold any Unicode letter: a whole UTF-8 character continues a word. The
 // token's kind is that of the table the word is in.
 void TJScriptHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_) {
-        const uchar c = uchar(line_[end]);
-        if (WordChars.contains(c)) {
-            hash += HashWeights[c];
-            ++end;
-        } else if (c >= 0x80 && charLength(end) > 1) {
-            end += charLength(end);
-            hash = SlotCount;   // no keyword holds such a character
-        } else {
-            break;
-        }
-    }
-    const int kind = hash < SlotCount ? keywords_.find(line_ + run_, end - run_, hash) : -1;
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    unicodeWordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // A byte that starts no UTF-8 character is shown as part of the text around it.
@@ -249,84 +226,41 @@ void TJScriptHighlighter::highByteRule()
 void TJScriptHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (line_[run_] == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
         return;
     }
     run_ = skip(run_, Digits);
     if (at(run_) == '.' && !WordStart.contains(at(run_ + 1)))
         run_ = skip(run_ + 1, Digits);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype i = run_ + 1;
-        if (at(i) == '+' || at(i) == '-') ++i;
-        if (Digits.contains(at(i)))
-            run_ = skip(i, Digits);
-    }
+    run_ = exponentEnd(run_);
 }
 
 void TJScriptHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 // A string ends at the same quote that opened it, or at the line end; a backslash
 // escapes the character after it.
 void TJScriptHighlighter::stringRule()
 {
-    const char quote = line_[run_++];
-    tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\' && run_ + 1 < length_) {
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-        if (c == quote) return;
-    }
+    escapedLiteral(String);
 }
 
 void TJScriptHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        blockCommentBody();
-    } else {
+    if (!slashComment(Comment, BlockComment))
         symbolRule();
-    }
-}
-
-void TJScriptHighlighter::blockCommentBody()
-{
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        state_ = BlockComment;
-    } else {
-        run_ = close + 2;
-        state_ = Normal;
-    }
 }
 
 void TJScriptHighlighter::symbolRule()
 {
-    tokenKind_ = Symbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, Symbol))
+        oneByte(Symbol);
 }
 
 template <>

@@ -52,7 +52,6 @@ private:
     void stringRule();
     void slashRule();
     void symbolRule();
-    void blockCommentBody();
 
     DispatchTable<TJScriptHighlighter> rules_;
     KeywordHashTable keywords_;

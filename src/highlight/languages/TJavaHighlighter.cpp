@@ -21,16 +21,7 @@ static_assert(isStrictlySorted(Keywords));
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
 constexpr int SlotCount = 173;
 
-constexpr bool hashesFit(std::span<const std::string_view> words)
-{
-    for (std::string_view w : words) {
-        int h = 0;
-        for (char c : w) h += HashWeights[uchar(c)];
-        if (h >= SlotCount) return false;
-    }
-    return true;
-}
-static_assert(hashesFit(Keywords));
+static_assert(hashesFit(Keywords, HashWeights, SlotCount));
 
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier() | ByteSet::of("$");
 constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z') | ByteSet::of("_$");
@@ -149,29 +140,13 @@ void TJavaHighlighter::Advance()
 
 void TJavaHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // Java letters include every Unicode letter: a whole UTF-8 character continues a word.
 void TJavaHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_) {
-        const uchar c = uchar(line_[end]);
-        if (WordChars.contains(c)) {
-            hash += HashWeights[c];
-            ++end;
-        } else if (c >= 0x80 && charLength(end) > 1) {
-            end += charLength(end);
-            hash = SlotCount;   // no keyword holds such a character
-        } else {
-            break;
-        }
-    }
-    tokenKind_ = hash < SlotCount && keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    unicodeWordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 void TJavaHighlighter::highByteRule()
@@ -187,19 +162,14 @@ void TJavaHighlighter::highByteRule()
 void TJavaHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (line_[run_] == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
     } else {
         run_ = skip(run_, Digits);
         const uchar afterDot = at(run_ + 1);
         if (at(run_) == '.' && (!WordStart.contains(afterDot) || ByteSet::of("eEfFdD").contains(afterDot)))
             run_ = skip(run_ + 1, Digits);
-        if (at(run_) == 'e' || at(run_) == 'E') {
-            qsizetype i = run_ + 1;
-            if (at(i) == '+' || at(i) == '-') ++i;
-            if (Digits.contains(at(i)))
-                run_ = skip(i, Digits);
-        }
+        run_ = exponentEnd(run_);
         switch (at(run_)) {
         case 'f': case 'F': case 'd': case 'D':
             ++run_;
@@ -214,29 +184,17 @@ void TJavaHighlighter::numberRule()
 
 void TJavaHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 // A string or character literal ends at the same quote that opened it, or at the line
 // end; a backslash escapes the character after it.
 void TJavaHighlighter::stringRule()
 {
-    const char quote = line_[run_++];
-    tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\' && run_ + 1 < length_) {
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-        if (c == quote) return;
-    }
+    escapedLiteral(String);
 }
 
 void TJavaHighlighter::slashRule()
@@ -257,26 +215,14 @@ void TJavaHighlighter::slashRule()
 
 void TJavaHighlighter::commentBody()
 {
-    tokenKind_ = state_ == DocComment ? Documentation : Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-    } else {
-        run_ = close + 2;
+    if (sectionThrough("*/", state_ == DocComment ? Documentation : Comment))
         state_ = Normal;
-    }
 }
 
 void TJavaHighlighter::symbolRule()
 {
-    tokenKind_ = Symbol;
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            return;
-        }
-    }
-    ++run_;
+    if (!operatorFrom(Operators, Symbol))
+        oneByte(Symbol);
 }
 
 void TJavaHighlighter::invalidRule()

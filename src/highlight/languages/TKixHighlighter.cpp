@@ -39,6 +39,9 @@ constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {"<>", "<=", ">=", "=="};
+
 constexpr char Sample[] =
     "; Maps the team share and greets the user\n"
     "$Share = \"\\\\server\\team\"\n"
@@ -125,63 +128,38 @@ void TKixHighlighter::Advance()
 
 void TKixHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TKixHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Key : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Decimal integers and fractions; a letter right behind them starts a word of its own.
 void TKixHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
 // "&" followed by hexadecimal digits is a hexadecimal constant, otherwise an operator.
 void TKixHighlighter::ampersandRule()
 {
-    if (HexDigits.contains(at(run_ + 1))) {
-        run_ = skip(run_ + 1, HexDigits);
-        tokenKind_ = Number;
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
+    if (!sigilRun(HexDigits, Number))
+        oneByte(Symbol);
 }
 
 void TKixHighlighter::variableRule()
 {
-    const qsizetype end = skip(run_ + 1, WordChars);
-    if (end == run_ + 1) {
-        ++run_;
-        tokenKind_ = Symbol;
-        return;
-    }
-    run_ = end;
-    tokenKind_ = Variable;
+    if (!sigilRun(WordChars, Variable))
+        oneByte(Symbol);
 }
 
 void TKixHighlighter::macroRule()
 {
-    const qsizetype end = skip(run_ + 1, WordChars);
-    if (end == run_ + 1) {
-        ++run_;
-        tokenKind_ = Symbol;
-        return;
-    }
-    run_ = end;
-    tokenKind_ = Miscellaneous;
+    if (!sigilRun(WordChars, Miscellaneous))
+        oneByte(Symbol);
 }
 
 void TKixHighlighter::commentRule()
@@ -192,21 +170,13 @@ void TKixHighlighter::commentRule()
 // Runs to the same quote character, or to the end of the line when it is missing.
 void TKixHighlighter::stringRule()
 {
-    const qsizetype close = find(run_ + 1, line_[run_]);
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = String;
+    delimited(line_[run_], String);
 }
 
 void TKixHighlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = at(run_ + 1);
-    if ((c == '<' && (next == '>' || next == '=')) || (c == '>' && next == '=') || (c == '=' && next == '=')) {
-        run_ += 2;
-        tokenKind_ = Symbol;
-        return;
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

@@ -50,6 +50,9 @@ QByteArrayView view(std::string_view word)
     return QByteArrayView(word.data(), qsizetype(word.size()));
 }
 
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {":=", ">=", "=>", ".."};
+
 constexpr char Sample[] =
     "(* Sums the elements of an open array *)\n"
     "MODULE Sum EXPORTS Main;\n"
@@ -132,12 +135,6 @@ bool TM3Highlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) >= 0;
 }
 
-void TM3Highlighter::BeginLine(QByteArrayView text, int lineIndex)
-{
-    openerAhead_ = false;
-    TTableHighlighter::BeginLine(text, lineIndex);
-}
-
 void TM3Highlighter::Advance()
 {
     tokenStart_ = run_;
@@ -163,16 +160,12 @@ void TM3Highlighter::Advance()
 
 void TM3Highlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TM3Highlighter::wordRule()
 {
-    const qsizetype end = skip(run_, WordChars);
-    const int kind = keywords_.find(line_ + run_, end - run_);
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integers (42), based integers (16_FF) and reals (1.5E3, 2.0D0, 3.0X-1). A ".." after
@@ -185,89 +178,55 @@ void TM3Highlighter::numberRule()
         run_ = skip(run_ + 1, HexDigits);
         return;
     }
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1))) {
-        run_ = skip(run_ + 1, Digits);
-        if (ExponentLetters.contains(at(run_))) {
-            qsizetype exponent = run_ + 1;
-            if (at(exponent) == '+' || at(exponent) == '-')
-                ++exponent;
-            if (Digits.contains(at(exponent)))
-                run_ = skip(exponent, Digits);
-        }
-    }
+    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
+        run_ = exponentEnd(skip(run_ + 1, Digits), ExponentLetters);
 }
 
 // Text ("...") and character ('x') literals with backslash escapes. Neither may span
 // lines: one the line cuts off is a syntax error.
 void TM3Highlighter::literalRule()
 {
-    const char quote = line_[run_];
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\') {
-            run_ += run_ + 1 < length_ ? 2 : 1;
-            continue;
-        }
-        ++run_;
-        if (c == quote) {
-            tokenKind_ = String;
-            return;
-        }
-    }
-    tokenKind_ = SyntaxError;
+    const char quote = line_[run_++];
+    tokenKind_ = skipEscapedLiteral(quote) == LiteralEnd::Closed ? String : SyntaxError;
 }
 
 void TM3Highlighter::parenthesisRule()
 {
-    if (at(run_ + 1) == '*') {
-        state_ = InComment;
-        openerAhead_ = true;
-        continueBlock("*)", Comment);
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    if (at(run_ + 1) == '*')
+        openBlock("*)", Comment, InComment);
+    else
+        oneByte(Symbol);
 }
 
 void TM3Highlighter::lessRule()
 {
     const char next = at(run_ + 1);
     if (next == '*') {
-        state_ = InPragma;
-        openerAhead_ = true;
-        continueBlock("*>", Pragma);
+        openBlock("*>", Pragma, InPragma);
         return;
     }
     run_ += next == ':' || next == '=' ? 2 : 1;
     tokenKind_ = Symbol;
 }
 
+// The block's closer is looked for behind its two-byte opener, so that "(*)" does not
+// close itself.
+void TM3Highlighter::openBlock(std::string_view closer, Kind kind, State state)
+{
+    state_ = sectionThrough(closer, kind, run_ + 2) ? Normal : state;
+}
+
 void TM3Highlighter::continueBlock(std::string_view closer, Kind kind)
 {
-    tokenKind_ = kind;
-    const qsizetype close = find(openerAhead_ ? run_ + 2 : run_, closer);
-    openerAhead_ = false;
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough(closer, kind))
+        state_ = Normal;
 }
 
 // ":=", ">=", "=>" and ".." are single symbols.
 void TM3Highlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = at(run_ + 1);
-    if ((c == ':' && next == '=') || (c == '>' && next == '=') || (c == '=' && next == '>')
-        || (c == '.' && next == '.')) {
-        run_ += 2;
-        tokenKind_ = Symbol;
-        return;
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 void TM3Highlighter::illegalRule()

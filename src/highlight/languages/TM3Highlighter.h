@@ -36,7 +36,6 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("Modula 3"); }
     bool isKeyword(QByteArrayView word) const override;
-    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
 private:
@@ -49,13 +48,12 @@ private:
     void symbolRule();
     void illegalRule();
 
-    // Scans up to and including closer, or to the end of the line keeping the state.
+    // Scans up to and including closer, or to the end of the line keeping the state:
+    // from the opener at run_ (which sets state), and inside a block carried over.
+    void openBlock(std::string_view closer, Kind kind, State state);
     void continueBlock(std::string_view closer, Kind kind);
 
     DispatchTable<TM3Highlighter> rules_;
-    // The block on this line was opened at the token start: its closer is looked for
-    // behind the opener, so that "(*)" does not close itself.
-    bool openerAhead_ = false;
     KeywordHashEntryList keywords_;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;

@@ -23,6 +23,9 @@ constexpr ByteSet LetterOrUnderscore = ByteSet::range('A', 'Z') | ByteSet::range
 constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {":=", "==", "<>", "<=", ">="};
+
 constexpr char Sample[] =
     "// A mass on a spring\n"
     "model Oscillator \"damped harmonic oscillator\"\n"
@@ -124,18 +127,12 @@ void TModelicaHighlighter::Advance()
 
 void TModelicaHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TModelicaHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Unsigned integers and reals: digits, an optional fraction and an optional exponent.
@@ -144,13 +141,7 @@ void TModelicaHighlighter::numberRule()
     run_ = skip(run_, Digits);
     if (at(run_) == '.')
         run_ = skip(run_ + 1, Digits);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype exponent = run_ + 1;
-        if (at(exponent) == '+' || at(exponent) == '-')
-            ++exponent;
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = exponentEnd(run_);
     tokenKind_ = Number;
 }
 
@@ -158,19 +149,7 @@ void TModelicaHighlighter::numberRule()
 void TModelicaHighlighter::quotedBody(char quote, State openState)
 {
     tokenKind_ = String;
-    state_ = openState;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\') {
-            run_ += run_ + 1 < length_ ? 2 : 1;
-            continue;
-        }
-        ++run_;
-        if (c == quote) {
-            state_ = Normal;
-            return;
-        }
-    }
+    state_ = skipEscapedLiteral(quote) == LiteralEnd::Closed ? Normal : openState;
 }
 
 void TModelicaHighlighter::stringRule()
@@ -192,42 +171,20 @@ void TModelicaHighlighter::directiveRule()
 
 void TModelicaHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        state_ = BlockComment;
-        continueBlockComment();
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
+    if (!slashComment(Comment, BlockComment))
+        oneByte(Symbol);
 }
 
 void TModelicaHighlighter::continueBlockComment()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 void TModelicaHighlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = at(run_ + 1);
-    if ((c == ':' && next == '=') || (c == '=' && next == '=') || (c == '<' && (next == '>' || next == '='))
-        || (c == '>' && next == '=')) {
-        run_ += 2;
-        tokenKind_ = Symbol;
-        return;
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

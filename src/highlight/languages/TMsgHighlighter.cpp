@@ -116,57 +116,39 @@ void TMsgHighlighter::Advance()
 
 void TMsgHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TMsgHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash <= MaxKeywordHash && keywords_.find(line_ + run_, end - run_, hash) >= 0
-               ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 void TMsgHighlighter::braceRule()
 {
-    ++run_;
-    state_ = BraceComment;
-    commentBody();
+    openSection(1, "}", Comment, BraceComment);
 }
 
 void TMsgHighlighter::commentBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, '}');
-    run_ = close < 0 ? length_ : close + 1;
-    if (close >= 0)
+    if (sectionThrough("}", Comment))
         state_ = Normal;
 }
 
 void TMsgHighlighter::stringRule()
 {
-    ++run_;
-    state_ = QuotedString;
-    stringBody();
+    openSection(1, "'", String, QuotedString);
 }
 
 void TMsgHighlighter::stringBody()
 {
-    tokenKind_ = String;
-    const qsizetype close = find(run_, '\'');
-    run_ = close < 0 ? length_ : close + 1;
-    if (close >= 0)
+    if (sectionThrough('\'', String))
         state_ = Normal;
 }
 
 void TMsgHighlighter::terminatorRule()
 {
-    ++run_;
-    tokenKind_ = Terminator;
+    oneByte(Terminator);
 }
 
 void TMsgHighlighter::symbolRule()

@@ -197,12 +197,6 @@ bool TNSISHighlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) >= 0;
 }
 
-void TNSISHighlighter::BeginLine(QByteArrayView text, int lineIndex)
-{
-    openerAhead_ = false;
-    TTableHighlighter::BeginLine(text, lineIndex);
-}
-
 void TNSISHighlighter::Advance()
 {
     tokenStart_ = run_;
@@ -233,8 +227,7 @@ void TNSISHighlighter::Advance()
 
 void TNSISHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TNSISHighlighter::lookUp(qsizetype end)
@@ -259,7 +252,7 @@ void TNSISHighlighter::wordRule()
 // Decimal and 0x hexadecimal integers.
 void TNSISHighlighter::numberRule()
 {
-    if (line_[run_] == '0' && (at(run_ + 1) | 0x20) == 'x' && HexDigits.contains(at(run_ + 2)))
+    if (hexPrefixAt(run_))
         run_ = skip(run_ + 2, HexDigits);
     else
         run_ = skip(run_, Digits);
@@ -299,8 +292,7 @@ void TNSISHighlighter::callbackRule()
         lookUp(skip(run_ + 1, WordChars));
         return;
     }
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
 }
 
 void TNSISHighlighter::directiveRule()
@@ -309,17 +301,15 @@ void TNSISHighlighter::directiveRule()
         lookUp(skip(run_ + 1, NameChars));
         return;
     }
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
 }
 
 // "/*" opens a block comment, "/" and a listed name is a switch (/r, /REBOOTOK).
 void TNSISHighlighter::slashRule()
 {
     if (at(run_ + 1) == '*') {
-        state_ = BlockComment;
-        openerAhead_ = true;
-        continueBlockComment();
+        // The search for "*/" starts behind the opener, so that "/*/" does not close itself.
+        state_ = sectionThrough("*/", Comment, run_ + 2) ? Normal : BlockComment;
         return;
     }
     if (Letters.contains(at(run_ + 1))) {
@@ -330,8 +320,7 @@ void TNSISHighlighter::slashRule()
             return;
         }
     }
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
 }
 
 void TNSISHighlighter::commentRule()
@@ -347,15 +336,8 @@ void TNSISHighlighter::continueLineComment()
 
 void TNSISHighlighter::continueBlockComment()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(openerAhead_ ? run_ + 2 : run_, "*/");
-    openerAhead_ = false;
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 void TNSISHighlighter::stringRule()

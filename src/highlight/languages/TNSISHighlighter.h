@@ -42,7 +42,6 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("NSIS Script"); }
     bool isKeyword(QByteArrayView word) const override;
-    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
     // Whether "$" variables inside strings are shown as variables; off by default. A
@@ -72,9 +71,6 @@ private:
 
     DispatchTable<TNSISHighlighter> rules_;
     bool varsInsideStrings_ = false;
-    // The block comment on this line was opened at the token start: its closer is looked
-    // for behind the opener, so that "/*/" does not close itself.
-    bool openerAhead_ = false;
     KeywordHashEntryList keywords_;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;

@@ -151,38 +151,19 @@ void TPHPHighlighter::Advance()
 
 void TPHPHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TPHPHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && NameChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(NameChars, keywords_, Identifier);
 }
 
 // Decimal and 0x hexadecimal integers, and floats with a fraction or an exponent.
 void TPHPHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (line_[run_] == '0' && (at(run_ + 1) | 0x20) == 'x' && HexDigits.contains(at(run_ + 2))) {
-        run_ = skip(run_ + 2, HexDigits);
-        return;
-    }
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((at(run_) | 0x20) == 'e') {
-        qsizetype exponent = run_ + 1;
-        if (at(exponent) == '+' || at(exponent) == '-')
-            ++exponent;
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = hexPrefixAt(run_) ? skip(run_ + 2, HexDigits) : decimalEnd(run_);
 }
 
 // $name, and $$name for a variable variable; a "$" before anything else is a symbol.
@@ -192,8 +173,7 @@ void TPHPHighlighter::variableRule()
     while (at(start) == '$')
         ++start;
     if (!NameStart.contains(at(start))) {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         return;
     }
     run_ = skip(start, NameChars);
@@ -212,19 +192,7 @@ void TPHPHighlighter::stringRule()
 void TPHPHighlighter::stringBody(char quote, State open)
 {
     tokenKind_ = String;
-    state_ = open;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\') {
-            run_ += run_ + 1 < length_ ? 2 : 1;
-            continue;
-        }
-        ++run_;
-        if (c == quote) {
-            state_ = Normal;
-            return;
-        }
-    }
+    state_ = skipEscapedLiteral(quote) == LiteralEnd::Closed ? Normal : open;
 }
 
 void TPHPHighlighter::hashRule()
@@ -234,29 +202,16 @@ void TPHPHighlighter::hashRule()
 
 void TPHPHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        state_ = BlockComment;
-        continueBlockComment();
-    } else {
-        run_ += next == '=' ? 2 : 1;
-        tokenKind_ = Symbol;
-    }
+    if (slashComment(Comment, BlockComment))
+        return;
+    run_ += at(run_ + 1) == '=' ? 2 : 1;
+    tokenKind_ = Symbol;
 }
 
 void TPHPHighlighter::continueBlockComment()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 // "<<<" and a name, bare or quoted, open a here-document; its text begins on the next

@@ -45,6 +45,9 @@ constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {":=", "<=", ">=", "<>", "..", ".)"};
+
 constexpr char Sample[] =
     "{ Sums the squares of a list of numbers }\n"
     "function SumOfSquares(const Values: array of Double): Double;\n"
@@ -153,12 +156,6 @@ bool TPasHighlighter::isKeyword(QByteArrayView word) const
     return version >= 0 && version <= version_;
 }
 
-void TPasHighlighter::BeginLine(QByteArrayView text, int lineIndex)
-{
-    openerAhead_ = false;
-    TTableHighlighter::BeginLine(text, lineIndex);
-}
-
 void TPasHighlighter::Advance()
 {
     tokenStart_ = run_;
@@ -167,7 +164,7 @@ void TPasHighlighter::Advance()
         return;
     }
     if (state_ & CommentMask) {
-        continueComment();
+        continueComment(run_);
         return;
     }
     if (state_ == InAsm)
@@ -178,8 +175,7 @@ void TPasHighlighter::Advance()
 
 void TPasHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // asm opens an assembler block, which the next end closes.
@@ -210,65 +206,35 @@ void TPasHighlighter::wordRule()
 // Integers, and floats with a fraction or an exponent; "1..9" is a range of integers.
 void TPasHighlighter::numberRule()
 {
-    tokenKind_ = Number;
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1))) {
-        run_ = skip(run_ + 1, Digits);
-        tokenKind_ = Float;
-    }
-    if ((at(run_) | 0x20) == 'e') {
-        qsizetype exponent = run_ + 1;
-        if (at(exponent) == '+' || at(exponent) == '-')
-            ++exponent;
-        if (Digits.contains(at(exponent))) {
-            run_ = skip(exponent, Digits);
-            tokenKind_ = Float;
-        }
-    }
+    const qsizetype digitsEnd = skip(run_, Digits);
+    const qsizetype end = exponentEnd(fractionEnd(digitsEnd));
+    tokenKind_ = end > digitsEnd ? Float : Number;
+    run_ = end;
 }
 
 // A doubled apostrophe stands for one and does not close; a string ends with its line.
 void TPasHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    for (;;) {
-        const qsizetype close = find(run_, '\'');
-        if (close < 0) {
-            run_ = length_;
-            return;
-        }
-        run_ = close + 1;
-        if (at(run_) != '\'')
-            return;
-        ++run_;
-    }
+    doubledQuoteLiteral(String);
 }
 
 // #13 and #$0D name characters by their codes.
 void TPasHighlighter::characterRule()
 {
     if (Digits.contains(at(run_ + 1))) {
-        run_ = skip(run_ + 1, Digits);
-        tokenKind_ = Character;
+        runOf(Digits, Character);
     } else if (at(run_ + 1) == '$' && HexDigits.contains(at(run_ + 2))) {
         run_ = skip(run_ + 2, HexDigits);
         tokenKind_ = Character;
     } else {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
     }
 }
 
 void TPasHighlighter::hexadecimalRule()
 {
-    if (HexDigits.contains(at(run_ + 1))) {
-        run_ = skip(run_ + 1, HexDigits);
-        tokenKind_ = Hexadecimal;
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
+    if (!sigilRun(HexDigits, Hexadecimal))
+        oneByte(Symbol);
 }
 
 // "{$" opens a compiler directive, any other "{" a comment.
@@ -276,15 +242,14 @@ void TPasHighlighter::braceRule()
 {
     state_ = (state_ & InAsm) | (at(run_ + 1) == '$' ? BraceDirective : BraceComment);
     ++run_;
-    continueComment();
+    continueComment(run_);
 }
 
 void TPasHighlighter::parenthesisRule()
 {
     if (at(run_ + 1) == '*') {
         state_ = (state_ & InAsm) | ParenComment;
-        openerAhead_ = true;
-        continueComment();
+        continueComment(run_ + 2);
         return;
     }
     if (state_ & InAsm) {
@@ -295,27 +260,12 @@ void TPasHighlighter::parenthesisRule()
     tokenKind_ = Symbol;
 }
 
-void TPasHighlighter::continueComment()
+void TPasHighlighter::continueComment(qsizetype searchFrom)
 {
     const TScanState comment = state_ & CommentMask;
-    tokenKind_ = comment == BraceDirective ? Directive : Comment;
-    qsizetype close;
-    if (comment == ParenComment) {
-        close = find(openerAhead_ ? run_ + 2 : run_, "*)");
-        if (close >= 0)
-            close += 2;
-    } else {
-        close = find(run_, '}');
-        if (close >= 0)
-            ++close;
-    }
-    openerAhead_ = false;
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close;
-    state_ &= InAsm;
+    const int kind = comment == BraceDirective ? Directive : Comment;
+    if (sectionThrough(comment == ParenComment ? "*)" : "}", kind, searchFrom))
+        state_ &= InAsm;
 }
 
 // "//" comments out the rest of the line, except in the oldest version of the language.
@@ -329,22 +279,14 @@ void TPasHighlighter::slashRule()
         asmRule();
         return;
     }
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 // The pairs :=, <=, >=, <>, .., (. and .) are one symbol.
 void TPasHighlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = at(run_ + 1);
-    if ((next == '=' && (c == ':' || c == '<' || c == '>')) || (c == '<' && next == '>')
-        || (c == '.' && (next == '.' || next == ')'))) {
-        run_ += 2;
-        tokenKind_ = Symbol;
-        return;
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 // Assembler text runs up to a blank, a comment or a word.

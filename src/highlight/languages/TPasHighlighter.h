@@ -54,7 +54,6 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("Object Pascal"); }
     bool isKeyword(QByteArrayView word) const override;
-    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
     TPasVersion PasVersion() const { return version_; }
@@ -78,13 +77,12 @@ private:
     void asmRule();
 
     // Scans the open comment up to and including its closer, or to the end of the line.
-    void continueComment();
+    // The search for the closer starts at searchFrom, which lies behind an opener still
+    // at run_, so that "(*)" does not close itself.
+    void continueComment(qsizetype searchFrom);
 
     DispatchTable<TPasHighlighter> rules_;
     DispatchTable<TPasHighlighter> asmRules_;
-    // The comment on this line was opened at the token start: its closer is looked for
-    // behind the opener, so that "(*)" does not close itself.
-    bool openerAhead_ = false;
     TPasVersion version_ = pvVersion6;
     KeywordHashTable keywords_;
     THighlighterAttributes* commentAttribute_;

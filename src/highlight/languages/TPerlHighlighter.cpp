@@ -166,8 +166,7 @@ void TPerlHighlighter::Advance()
 
 void TPerlHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 qsizetype TPerlHighlighter::nameEnd(qsizetype from) const
@@ -191,25 +190,18 @@ void TPerlHighlighter::wordRule()
 void TPerlHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    const uchar base = at(run_ + 1) | 0x20;
-    if (line_[run_] == '0' && base == 'x' && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits | ByteSet::of("_"));
         return;
     }
-    if (line_[run_] == '0' && base == 'b' && (at(run_ + 2) == '0' || at(run_ + 2) == '1')) {
+    if (line_[run_] == '0' && (at(run_ + 1) | 0x20) == 'b' && (at(run_ + 2) == '0' || at(run_ + 2) == '1')) {
         run_ = skip(run_ + 2, ByteSet::of("01_"));
         return;
     }
     run_ = skip(run_, Digits | ByteSet::of("_"));
     if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
         run_ = skip(run_ + 1, Digits | ByteSet::of("_"));
-    if ((at(run_) | 0x20) == 'e') {
-        qsizetype exponent = run_ + 1;
-        if (at(exponent) == '+' || at(exponent) == '-')
-            ++exponent;
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = exponentEnd(run_);
 }
 
 // ".5" is a number; "." "..", "..." and ".=" are operators.
@@ -260,8 +252,7 @@ void TPerlHighlighter::arrayRule()
     } else if (next == '$' || next == '{') {
         variableToken(run_ + 1);
     } else {
-        ++run_;
-        tokenKind_ = Invalid;
+        oneByte(Invalid);
     }
 }
 
@@ -282,19 +273,7 @@ void TPerlHighlighter::hashRule()
 // string ends with its line.
 void TPerlHighlighter::stringRule()
 {
-    const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\') {
-            run_ += run_ + 1 < length_ ? 2 : 1;
-            continue;
-        }
-        ++run_;
-        if (c == quote)
-            return;
-    }
+    escapedLiteral(String);
 }
 
 void TPerlHighlighter::commentRule()

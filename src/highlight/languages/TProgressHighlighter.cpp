@@ -263,6 +263,9 @@ constexpr std::string_view LineDirectives[] = {
     "ANALYZE-RESUME", "ANALYZE-SUSPEND", "GLOBAL-DEFINE", "MESSAGE", "SCOPED-DEFINE", "UNDEFINE",
 };
 
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {"<>", "<=", ">="};
+
 constexpr char Sample[] =
     "/* Lists the customers of one sales rep /* nested */ */\n"
     "&SCOPED-DEFINE REP \"BBB\"\n"
@@ -374,24 +377,18 @@ void TProgressHighlighter::Advance()
 
 void TProgressHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TProgressHighlighter::wordRule()
 {
-    const qsizetype end = skip(run_, WordChars);
-    const int kind = keywords_.find(line_ + run_, end - run_);
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integers and decimals.
 void TProgressHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
@@ -400,8 +397,7 @@ void TProgressHighlighter::numberRule()
 void TProgressHighlighter::stringRule()
 {
     const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
+    oneByte(String);
     while (run_ < length_) {
         const char c = line_[run_];
         if (c == '~') {
@@ -428,8 +424,7 @@ void TProgressHighlighter::stringRule()
 void TProgressHighlighter::ampersandRule()
 {
     if (!Letters.contains(at(run_ + 1))) {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         return;
     }
     const qsizetype end = skip(run_ + 1, WordChars);
@@ -481,8 +476,7 @@ void TProgressHighlighter::slashRule()
         continueNested();
         return;
     }
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 // Comments count "/*" and "*/", include references "{" and "}"; the construct ends with
@@ -514,14 +508,8 @@ void TProgressHighlighter::continueNested()
 // "<>", "<=" and ">=" are one symbol.
 void TProgressHighlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = at(run_ + 1);
-    if ((c == '<' && (next == '>' || next == '=')) || (c == '>' && next == '=')) {
-        run_ += 2;
-        tokenKind_ = Symbol;
-        return;
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

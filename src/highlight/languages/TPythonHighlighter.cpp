@@ -167,8 +167,7 @@ void TPythonHighlighter::Advance()
 
 void TPythonHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // A word that is a string prefix (r, u, ur in either case) directly in front of a quote
@@ -211,23 +210,13 @@ void TPythonHighlighter::numberRule()
         run_ = skip(start + 2, digits);
         tokenKind_ = run_ > start + 2 ? (base == 'x' ? Hexadecimal : Octal) : SyntaxError;
     } else {
-        run_ = skip(start, Digits);
-        if (at(run_) == '.') {
-            run_ = skip(run_ + 1, Digits);
+        const qsizetype digitsEnd = skip(start, Digits);
+        const qsizetype fractionEnd = at(digitsEnd) == '.' ? skip(digitsEnd + 1, Digits) : digitsEnd;
+        run_ = exponentEnd(fractionEnd);
+        if (run_ > digitsEnd)
             tokenKind_ = Float;
-        }
-        if ((at(run_) | 0x20) == 'e') {
-            qsizetype exponent = run_ + 1;
-            if (at(exponent) == '+' || at(exponent) == '-')
-                ++exponent;
-            if (Digits.contains(at(exponent))) {
-                run_ = skip(exponent, Digits);
-                tokenKind_ = Float;
-            }
-        }
         if ((at(run_) | 0x20) == 'j') {
-            ++run_;
-            tokenKind_ = Float;
+            oneByte(Float);
         } else if (tokenKind_ == Number && line_[start] == '0' && run_ > start + 1) {
             tokenKind_ = skip(start, OctalDigits) == run_ ? Octal : SyntaxError;
         }
@@ -242,12 +231,10 @@ void TPythonHighlighter::numberRule()
 
 void TPythonHighlighter::dotRule()
 {
-    if (Digits.contains(at(run_ + 1))) {
+    if (Digits.contains(at(run_ + 1)))
         numberRule();
-        return;
-    }
-    ++run_;
-    tokenKind_ = Symbol;
+    else
+        oneByte(Symbol);
 }
 
 void TPythonHighlighter::stringRule()
@@ -272,22 +259,7 @@ void TPythonHighlighter::openString()
 void TPythonHighlighter::singleBody(char quote, State continued)
 {
     tokenKind_ = String;
-    state_ = Normal;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\') {
-            if (run_ + 1 == length_) {
-                ++run_;
-                state_ = continued;
-                return;
-            }
-            run_ += 2;
-            continue;
-        }
-        ++run_;
-        if (c == quote)
-            return;
-    }
+    state_ = skipEscapedLiteral(quote) == LiteralEnd::EscapeAtLineEnd ? continued : Normal;
 }
 
 void TPythonHighlighter::tripleBody(char quote, State open)

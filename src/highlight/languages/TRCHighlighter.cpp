@@ -44,7 +44,8 @@ constexpr char Sample[] =
 } // namespace
 
 TRCHighlighter::TRCHighlighter()
-    : TTableHighlighter(EndOfLine), rules_(&TRCHighlighter::symbolRule),
+    : TCPreprocessorHighlighter(EndOfLine, {Directive, Comment, BlockComment, DirectiveComment, ContinuedDirective}),
+      rules_(&TRCHighlighter::symbolRule),
       keywords_(HashSlots, HashWeights, false)
 {
     commentAttribute_ = addAttribute(QStringLiteral("Comment"));
@@ -102,12 +103,6 @@ bool TRCHighlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) >= 0;
 }
 
-void TRCHighlighter::BeginLine(QByteArrayView text, int lineIndex)
-{
-    openerAhead_ = false;
-    TTableHighlighter::BeginLine(text, lineIndex);
-}
-
 void TRCHighlighter::Advance()
 {
     tokenStart_ = run_;
@@ -130,28 +125,18 @@ void TRCHighlighter::Advance()
 
 void TRCHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TRCHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Decimal or 0x hexadecimal integers with the L and U suffixes.
 void TRCHighlighter::numberRule()
 {
-    if (line_[run_] == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2)))
-        run_ = skip(run_ + 2, HexDigits);
-    else
-        run_ = skip(run_, Digits);
-    run_ = skip(run_, IntegerSuffixes);
+    run_ = skip(hexPrefixAt(run_) ? skip(run_ + 2, HexDigits) : skip(run_, Digits), IntegerSuffixes);
     tokenKind_ = Number;
 }
 
@@ -159,8 +144,7 @@ void TRCHighlighter::numberRule()
 // string ends with its line.
 void TRCHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
+    oneByte(String);
     while (run_ < length_) {
         const char c = line_[run_];
         if (c == '\\') {
@@ -176,86 +160,21 @@ void TRCHighlighter::stringRule()
     }
 }
 
-bool TRCHighlighter::directiveBody()
-{
-    tokenKind_ = Directive;
-    while (run_ < length_) {
-        if (line_[run_] == '/') {
-            const char next = at(run_ + 1);
-            if (next == '/') {
-                state_ = Normal;
-                return run_ > tokenStart_;
-            }
-            if (next == '*') {
-                state_ = DirectiveComment;
-                openerAhead_ = true;
-                return run_ > tokenStart_;
-            }
-        }
-        ++run_;
-    }
-    state_ = line_[length_ - 1] == '\\' ? ContinuedDirective : Normal;
-    return true;
-}
-
 // A "#" that is the first non-blank character of its line starts a directive, which
 // runs to the end of the line except for the comments in it.
 void TRCHighlighter::directiveRule()
 {
     if (run_ != firstNonBlank()) {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
         return;
     }
     directiveBody();
 }
 
-void TRCHighlighter::continueDirective()
-{
-    if (atEnd()) {
-        endOfLine();
-        return;
-    }
-    state_ = Normal;
-    if (directiveBody())
-        return;
-    // Nothing of the directive before its next comment: the comment is the token.
-    if (state_ == DirectiveComment)
-        continueBlockComment();
-    else
-        toLineEnd(Comment);
-}
-
 void TRCHighlighter::slashRule()
 {
-    const char next = at(run_ + 1);
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        state_ = BlockComment;
-        openerAhead_ = true;
-        continueBlockComment();
-    } else {
-        ++run_;
-        tokenKind_ = Symbol;
-    }
-}
-
-void TRCHighlighter::continueBlockComment()
-{
-    if (atEnd()) {
-        endOfLine();
-        return;
-    }
-    tokenKind_ = Comment;
-    const qsizetype close = find(openerAhead_ ? run_ + 2 : run_, "*/");
-    openerAhead_ = false;
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = state_ == DirectiveComment && !atEnd() ? ContinuedDirective : Normal;
+    if (!slashComment(Comment, BlockComment))
+        oneByte(Symbol);
 }
 
 void TRCHighlighter::symbolRule()

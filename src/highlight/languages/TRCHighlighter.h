@@ -3,9 +3,9 @@
 
 #include "highlight/DispatchTable.h"
 #include "highlight/KeywordHashTable.h"
-#include "highlight/TTableHighlighter.h"
+#include "highlight/TCPreprocessorHighlighter.h"
 
-class TRCHighlighter final : public TTableHighlighter {
+class TRCHighlighter final : public TCPreprocessorHighlighter {
 public:
     enum Kind : int {
         Comment,
@@ -33,7 +33,6 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("Resource"); }
     bool isKeyword(QByteArrayView word) const override;
-    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
 private:
@@ -45,16 +44,7 @@ private:
     void slashRule();
     void symbolRule();
 
-    // Scans a directive up to the end of the line or a comment; false when it stopped
-    // at once, leaving an empty token.
-    bool directiveBody();
-    void continueBlockComment();
-    void continueDirective();
-
     DispatchTable<TRCHighlighter> rules_;
-    // A directive on this line stopped in front of "/*": the comment that follows looks
-    // for its end behind that opener, so that "/*/" does not close itself.
-    bool openerAhead_ = false;
     KeywordHashTable keywords_;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;

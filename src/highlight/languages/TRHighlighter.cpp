@@ -116,8 +116,7 @@ void TRHighlighter::Advance()
 
 void TRHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // Names run over letters, digits, dots and underscores.
@@ -142,30 +141,19 @@ void TRHighlighter::dotRule()
 // trailing i makes any of them a complex number.
 void TRHighlighter::numberRule()
 {
-    tokenKind_ = Number;
-    if (line_[run_] == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
+        tokenKind_ = Number;
     } else {
-        run_ = skip(run_, Digits);
-        if (at(run_) == '.') {
-            run_ = skip(run_ + 1, Digits);
-            tokenKind_ = Float;
-        }
-        if (at(run_) == 'e' || at(run_) == 'E') {
-            qsizetype exponent = run_ + 1;
-            if (at(exponent) == '+' || at(exponent) == '-')
-                ++exponent;
-            if (Digits.contains(at(exponent))) {
-                run_ = skip(exponent, Digits);
-                tokenKind_ = Float;
-            }
-        }
+        const qsizetype digitsEnd = skip(run_, Digits);
+        const qsizetype fractionEnd = at(digitsEnd) == '.' ? skip(digitsEnd + 1, Digits) : digitsEnd;
+        run_ = exponentEnd(fractionEnd);
+        tokenKind_ = run_ > digitsEnd ? Float : Number;
     }
     if (at(run_) == 'L') {
         ++run_;
     } else if (at(run_) == 'i') {
-        ++run_;
-        tokenKind_ = ComplexNumber;
+        oneByte(ComplexNumber);
     }
 }
 
@@ -173,27 +161,13 @@ void TRHighlighter::numberRule()
 // its line.
 void TRHighlighter::stringRule()
 {
-    const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '\\') {
-            run_ += run_ + 1 < length_ ? 2 : 1;
-            continue;
-        }
-        ++run_;
-        if (c == quote)
-            return;
-    }
+    escapedLiteral(String);
 }
 
 // `any name` quotes a name.
 void TRHighlighter::backQuoteRule()
 {
-    const qsizetype close = find(run_ + 1, '`');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = Identifier;
+    delimited('`', Identifier);
 }
 
 void TRHighlighter::commentRule()

@@ -183,8 +183,7 @@ void TRubyHighlighter::hereDocumentLine()
 
 void TRubyHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 qsizetype TRubyHighlighter::wordLength(qsizetype i) const
@@ -237,28 +236,14 @@ void TRubyHighlighter::numberRule()
     run_ = skip(run_, Digits | ByteSet::of("_"));
     if (current() == '.' && Digits.contains(at(run_ + 1)))
         run_ = skip(run_ + 1, Digits | ByteSet::of("_"));
-    if (current() == 'e' || current() == 'E') {
-        const qsizetype exponent = run_ + (at(run_ + 1) == '+' || at(run_ + 1) == '-' ? 2 : 1);
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = exponentEnd(run_);
 }
 
 // Closed by the same quote, to the line end at most; a backslash escapes the next
 // character.
 void TRubyHighlighter::stringRule()
 {
-    const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == quote) {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 void TRubyHighlighter::commentRule()

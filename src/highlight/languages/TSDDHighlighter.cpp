@@ -112,47 +112,30 @@ void TSDDHighlighter::Advance()
 
 void TSDDHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TSDDHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    const int kind = hash <= MaxKeywordHash ? keywords_.find(line_ + run_, end - run_, hash) : -1;
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Whole and decimal numbers; a "." belongs to the number only with a digit after it.
 void TSDDHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     tokenKind_ = Number;
 }
 
 void TSDDHighlighter::braceRule()
 {
-    ++run_;
-    state_ = BraceComment;
-    commentBody();
+    openSection(1, "}", Comment, BraceComment);
 }
 
 void TSDDHighlighter::commentBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, '}');
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 1;
-    state_ = Normal;
+    if (sectionThrough("}", Comment))
+        state_ = Normal;
 }
 
 void TSDDHighlighter::symbolRule()

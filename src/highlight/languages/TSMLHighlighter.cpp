@@ -125,19 +125,12 @@ void TSMLHighlighter::Advance()
 
 void TSMLHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TSMLHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash <= MaxKeywordHash && keywords_.find(line_ + run_, end - run_, hash) >= 0
-               ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // 'a, ''eq: type variables are identifiers.
@@ -165,9 +158,7 @@ void TSMLHighlighter::numberRule()
         run_ = skip(run_ + 2, Digits);
         return;
     }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
+    run_ = fractionEnd(skip(run_, Digits));
     if (current() == 'e' || current() == 'E') {
         const qsizetype exponent = run_ + (at(run_ + 1) == '~' ? 2 : 1);
         if (Digits.contains(at(exponent)))
@@ -201,23 +192,16 @@ void TSMLHighlighter::stringBody()
 {
     state_ = Normal;
     tokenKind_ = String;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '"') {
-            ++run_;
-            return;
-        }
-        if (c == '\\') {
-            if (run_ + 1 == length_) {
-                ++run_;
-                state_ = ContinuedString;
-                return;
-            }
-            ++run_;
-        }
-        ++run_;
+    switch (skipEscapedLiteral('"')) {
+    case LiteralEnd::Closed:
+        break;
+    case LiteralEnd::EscapeAtLineEnd:
+        state_ = ContinuedString;
+        break;
+    case LiteralEnd::LineEnd:
+        tokenKind_ = SyntaxError;
+        break;
     }
-    tokenKind_ = SyntaxError;
 }
 
 // #"c" is a character constant: exactly one character or one escape between the quotes.
@@ -254,21 +238,13 @@ void TSMLHighlighter::parenRule()
         symbolRule();
         return;
     }
-    run_ += 2;
-    state_ = BlockComment;
-    commentBody();
+    openSection(2, "*)", Comment, BlockComment);
 }
 
 void TSMLHighlighter::commentBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*)");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough("*)", Comment))
+        state_ = Normal;
 }
 
 void TSMLHighlighter::symbolRule()

@@ -326,8 +326,7 @@ void TSQLHighlighter::Advance()
 
 void TSQLHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TSQLHighlighter::wordRule()
@@ -341,14 +340,7 @@ void TSQLHighlighter::wordRule()
 void TSQLHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if (current() == 'e' || current() == 'E') {
-        const qsizetype exponent = run_ + (at(run_ + 1) == '+' || at(run_ + 1) == '-' ? 2 : 1);
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = decimalEnd(run_);
 }
 
 void TSQLHighlighter::apostropheRule()
@@ -385,16 +377,7 @@ void TSQLHighlighter::apostropheBody()
 // A quoted name or string on one line; a backslash escapes the next character.
 void TSQLHighlighter::doubleQuoteRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '"') {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 // MySQL quotes names in back quotes.
@@ -404,9 +387,7 @@ void TSQLHighlighter::backQuoteRule()
         symbolRule();
         return;
     }
-    const qsizetype close = find(run_ + 1, '`');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = Identifier;
+    delimited('`', Identifier);
 }
 
 void TSQLHighlighter::minusRule()
@@ -423,21 +404,13 @@ void TSQLHighlighter::slashRule()
         symbolRule();
         return;
     }
-    run_ += 2;
-    state_ = BlockComment;
-    commentBody();
+    openSection(2, "*/", Comment, BlockComment);
 }
 
 void TSQLHighlighter::commentBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = find(run_, "*/");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + 2;
-    state_ = Normal;
+    if (sectionThrough("*/", Comment))
+        state_ = Normal;
 }
 
 void TSQLHighlighter::hashRule()
@@ -465,14 +438,8 @@ void TSQLHighlighter::variableRule()
 void TSQLHighlighter::symbolRule()
 {
     static constexpr std::string_view Pairs[] = {"<=", ">=", "<>", "!=", "||", ":=", "=>"};
-    for (std::string_view pair : Pairs) {
-        if (matchAt(run_, pair)) {
-            run_ += 2;
-            tokenKind_ = Symbol;
-            return;
-        }
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Pairs, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

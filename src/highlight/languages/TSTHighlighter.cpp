@@ -124,19 +124,12 @@ void TSTHighlighter::Advance()
 
 void TSTHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TSTHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = hash <= MaxKeywordHash && keywords_.find(line_ + run_, end - run_, hash) >= 0
-               ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Decimal numbers with "_" separators, a fraction and an exponent, and based numbers
@@ -151,17 +144,12 @@ void TSTHighlighter::numberRule()
     }
     if (current() == '.' && Digits.contains(at(run_ + 1)))
         run_ = skip(run_ + 1, Digits | ByteSet::of("_"));
-    const uchar e = current();
-    if ((e == 'e' || e == 'E')
-        && (Digits.contains(at(run_ + 1)) || ((at(run_ + 1) == '+' || at(run_ + 1) == '-') && Digits.contains(at(run_ + 2)))))
-        run_ = skip(run_ + 2, Digits);
+    run_ = exponentEnd(run_);
 }
 
 void TSTHighlighter::braceRule()
 {
-    ++run_;
-    state_ = BraceComment;
-    commentBody();
+    openSection(1, "}", Comment, BraceComment);
 }
 
 void TSTHighlighter::parenRule()
@@ -170,21 +158,13 @@ void TSTHighlighter::parenRule()
         symbolRule();
         return;
     }
-    run_ += 2;
-    state_ = ParenComment;
-    commentBody();
+    openSection(2, "*)", Comment, ParenComment);
 }
 
 void TSTHighlighter::commentBody()
 {
-    tokenKind_ = Comment;
-    const qsizetype close = state_ == BraceComment ? find(run_, '}') : find(run_, "*)");
-    if (close < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = close + (state_ == BraceComment ? 1 : 2);
-    state_ = Normal;
+    if (sectionThrough(state_ == BraceComment ? "}" : "*)", Comment))
+        state_ = Normal;
 }
 
 void TSTHighlighter::slashRule()
@@ -199,42 +179,21 @@ void TSTHighlighter::slashRule()
 // when it is not closed.
 void TSTHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        if (line_[run_] == '\'') {
-            if (at(run_ + 1) != '\'') {
-                ++run_;
-                return;
-            }
-            ++run_;
-        }
-        ++run_;
-    }
+    doubledQuoteLiteral(String);
 }
 
 // "#" and decimal digits give a character by its code ('a'#13#10).
 void TSTHighlighter::charCodeRule()
 {
-    if (!Digits.contains(at(run_ + 1))) {
+    if (!sigilRun(Digits, String))
         symbolRule();
-        return;
-    }
-    run_ = skip(run_ + 1, Digits);
-    tokenKind_ = String;
 }
 
 void TSTHighlighter::symbolRule()
 {
     static constexpr std::string_view Pairs[] = {":=", "<=", ">=", "<>", "=>", "**", ".."};
-    for (std::string_view pair : Pairs) {
-        if (matchAt(run_, pair)) {
-            run_ += 2;
-            tokenKind_ = Symbol;
-            return;
-        }
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Pairs, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

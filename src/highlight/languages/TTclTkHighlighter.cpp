@@ -140,8 +140,7 @@ void TTclTkHighlighter::Advance()
 
 void TTclTkHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TTclTkHighlighter::wordRule()
@@ -159,8 +158,7 @@ void TTclTkHighlighter::wordRule()
 // $name, ${name} and $ns::name are variable references, shown as identifiers.
 void TTclTkHighlighter::variableRule()
 {
-    ++run_;
-    tokenKind_ = Identifier;
+    oneByte(Identifier);
     if (current() == '{') {
         const qsizetype close = find(run_, '}');
         run_ = close < 0 ? length_ : close + 1;
@@ -187,33 +185,13 @@ void TTclTkHighlighter::pathRule()
 void TTclTkHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
-        run_ = skip(run_ + 2, HexDigits);
-        return;
-    }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if ((current() == 'e' || current() == 'E')) {
-        const qsizetype exponent = run_ + (at(run_ + 1) == '+' || at(run_ + 1) == '-' ? 2 : 1);
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = hexPrefixAt(run_) ? skip(run_ + 2, HexDigits) : decimalEnd(run_);
 }
 
 // To the next double quote that no backslash escapes, or to the line end.
 void TTclTkHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '"') {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 void TTclTkHighlighter::commentRule()

@@ -78,8 +78,7 @@ void TTeXHighlighter::Advance()
 
 void TTeXHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TTeXHighlighter::commentRule()
@@ -108,14 +107,12 @@ void TTeXHighlighter::mathRule()
 
 void TTeXHighlighter::roundBracketRule()
 {
-    ++run_;
-    tokenKind_ = RoundBracket;
+    oneByte(RoundBracket);
 }
 
 void TTeXHighlighter::squareBracketRule()
 {
-    ++run_;
-    tokenKind_ = SquareBracket;
+    oneByte(SquareBracket);
 }
 
 void TTeXHighlighter::textRule()

@@ -129,8 +129,7 @@ void TUNIXShellScriptHighlighter::Advance()
 
 void TUNIXShellScriptHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TUNIXShellScriptHighlighter::wordRule()
@@ -165,8 +164,7 @@ void TUNIXShellScriptHighlighter::variableRule()
     } else if (SpecialParameters.contains(next) && !atEnd(run_ + 1)) {
         run_ += 2;
     } else {
-        ++run_;
-        tokenKind_ = Symbol;
+        oneByte(Symbol);
     }
 }
 
@@ -174,17 +172,10 @@ void TUNIXShellScriptHighlighter::variableRule()
 // character, inside apostrophes nothing is special.
 void TUNIXShellScriptHighlighter::stringRule()
 {
-    const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == quote) {
-            ++run_;
-            return;
-        }
-        run_ += quote == '"' && c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    if (line_[run_] == '"')
+        escapedLiteral(String);
+    else
+        delimited(line_[run_], String);
 }
 
 void TUNIXShellScriptHighlighter::hashRule()

@@ -92,8 +92,7 @@ void TURIHighlighter::Advance()
 
 void TURIHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TURIHighlighter::wordRule()

@@ -170,37 +170,19 @@ void TUnrealHighlighter::Advance()
 
 void TUnrealHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TUnrealHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    const int kind = hash <= MaxKeywordHash ? keywords_.find(line_ + run_, end - run_, hash) : -1;
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Decimal and 0x hexadecimal integers, and floats with a fraction and an exponent.
 void TUnrealHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
-        run_ = skip(run_ + 2, HexDigits);
-        return;
-    }
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if (current() == 'e' || current() == 'E') {
-        const qsizetype exponent = run_ + (at(run_ + 1) == '+' || at(run_ + 1) == '-' ? 2 : 1);
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = hexPrefixAt(run_) ? skip(run_ + 2, HexDigits) : decimalEnd(run_);
 }
 
 void TUnrealHighlighter::dotRule()
@@ -214,24 +196,13 @@ void TUnrealHighlighter::dotRule()
 // To the closing double quote or the line end; a backslash escapes the next character.
 void TUnrealHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == '"') {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 // Names and object references: 'None', Sound'Pickup'.
 void TUnrealHighlighter::nameRule()
 {
-    const qsizetype close = find(run_ + 1, '\'');
-    run_ = close < 0 ? length_ : close + 1;
-    tokenKind_ = SingleQuotedString;
+    delimited('\'', SingleQuotedString);
 }
 
 bool TUnrealHighlighter::directiveBody()
@@ -263,17 +234,10 @@ void TUnrealHighlighter::directiveRule()
 
 void TUnrealHighlighter::slashRule()
 {
-    const char next = char(at(run_ + 1));
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        state_ = BlockComment;
-        openerAhead_ = true;
-        continueComment();
-    } else {
-        run_ += next == '=' ? 2 : 1;
-        tokenKind_ = Symbol;
-    }
+    if (slashComment(Comment, BlockComment))
+        return;
+    run_ += at(run_ + 1) == '=' ? 2 : 1;
+    tokenKind_ = Symbol;
 }
 
 void TUnrealHighlighter::continueComment()
@@ -294,14 +258,8 @@ void TUnrealHighlighter::symbolRule()
     static constexpr std::string_view Operators[] = {
         ">>>", "==", "!=", "<=", ">=", "&&", "||", "^^", "++", "--", "+=", "-=", "*=", "~=", "$=", "@=", "**", "<<", ">>",
     };
-    for (std::string_view op : Operators) {
-        if (matchAt(run_, op)) {
-            run_ += qsizetype(op.size());
-            tokenKind_ = Symbol;
-            return;
-        }
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 void TUnrealHighlighter::invalidRule()

@@ -37,12 +37,16 @@ constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseInsensit
 constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet Letters = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z');
 constexpr ByteSet Digits = ByteSet::range('0', '9');
+constexpr ByteSet ExponentLetters = ByteSet::of("eEdD");
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 // The type characters that may follow a number: Integer, Long, Single, Double, Currency.
 constexpr ByteSet TypeSuffixes = ByteSet::of("%&!#@");
 // What a date literal holds between its "#" signs: #1/31/2024 10:30 PM#, #2024-01-31#.
 constexpr ByteSet DateChars = Digits | Letters | ByteSet::of("/-:., ");
+
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {"<>", "<=", ">="};
 
 constexpr char Sample[] =
     "Attribute VB_Name = \"Shapes\"\n"
@@ -129,39 +133,26 @@ void TVBHighlighter::Advance()
 
 void TVBHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 // The word Rem, in any case, comments out the rest of the line wherever it stands.
 void TVBHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
+    const qsizetype end = skip(run_, WordChars);
     if (end - run_ == 3 && matchAtIgnoringCase(run_, "rem")) {
         toLineEnd(Comment);
         return;
     }
-    tokenKind_ = hash <= MaxKeywordHash && keywords_.find(line_ + run_, end - run_, hash) >= 0
-               ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Digits with a fraction, an exponent (E or D) and one type character.
 void TVBHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    run_ = skip(run_, Digits);
-    if (current() == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    const uchar e = current();
-    if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
-        const qsizetype exponent = run_ + (at(run_ + 1) == '+' || at(run_ + 1) == '-' ? 2 : 1);
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = fractionEnd(skip(run_, Digits));
+    run_ = exponentEnd(run_, ExponentLetters);
     if (TypeSuffixes.contains(current()) && !atEnd())
         ++run_;
 }
@@ -187,18 +178,7 @@ void TVBHighlighter::ampersandRule()
 // Two double quotes in a row stand for one; an unclosed string ends at the line end.
 void TVBHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        if (line_[run_] == '"') {
-            if (at(run_ + 1) != '"' || atEnd(run_ + 1)) {
-                ++run_;
-                return;
-            }
-            ++run_;
-        }
-        ++run_;
-    }
+    doubledQuoteLiteral(String);
 }
 
 // #1/31/2024# is a date literal, shown as a string; a "#" that does not open one (file
@@ -226,12 +206,8 @@ void TVBHighlighter::commentRule()
 
 void TVBHighlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = char(at(run_ + 1));
-    run_ += (c == '<' && (next == '>' || next == '=')) || (c == '>' && next == '=') ? 2 : 0;
-    if (run_ == tokenStart_)
-        run_ += charLength(run_);
-    tokenKind_ = Symbol;
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

@@ -27,6 +27,9 @@ constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range
 constexpr ByteSet OctalDigits = ByteSet::range('0', '7');
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 
+// Operators of two characters; every other symbol is one character.
+constexpr std::string_view Operators[] = {"<>", "<=", ">="};
+
 constexpr char Sample[] =
     "' Counts the files of a folder that are larger than a limit\n"
     "Option Explicit\n"
@@ -110,33 +113,18 @@ void TVBScriptHighlighter::Advance()
 
 void TVBScriptHighlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TVBScriptHighlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    tokenKind_ = keywords_.find(line_ + run_, end - run_, hash) >= 0 ? Keyword : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Digits with an optional fraction and exponent.
 void TVBScriptHighlighter::numberRule()
 {
-    run_ = skip(run_, Digits);
-    if (at(run_) == '.' && Digits.contains(at(run_ + 1)))
-        run_ = skip(run_ + 1, Digits);
-    if (at(run_) == 'e' || at(run_) == 'E') {
-        qsizetype exponent = run_ + 1;
-        if (at(exponent) == '+' || at(exponent) == '-')
-            ++exponent;
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = decimalEnd(run_);
     tokenKind_ = Number;
 }
 
@@ -153,27 +141,14 @@ void TVBScriptHighlighter::ampersandRule()
         tokenKind_ = Number;
         return;
     }
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 // A doubled quote stands for one quote and does not close the string; a string ends
 // with its line.
 void TVBScriptHighlighter::stringRule()
 {
-    tokenKind_ = String;
-    ++run_;
-    for (;;) {
-        const qsizetype close = find(run_, '"');
-        if (close < 0) {
-            run_ = length_;
-            return;
-        }
-        run_ = close + 1;
-        if (at(run_) != '"')
-            return;
-        ++run_;
-    }
+    doubledQuoteLiteral(String);
 }
 
 // #1/1/2024# is a date literal; a "#" without a partner on the line is a symbol.
@@ -191,14 +166,8 @@ void TVBScriptHighlighter::commentRule()
 
 void TVBScriptHighlighter::symbolRule()
 {
-    const char c = line_[run_];
-    const char next = at(run_ + 1);
-    if ((c == '<' && (next == '>' || next == '=')) || (c == '>' && next == '=')) {
-        run_ += 2;
-        tokenKind_ = Symbol;
-        return;
-    }
-    oneChar(Symbol);
+    if (!operatorFrom(Operators, Symbol))
+        oneChar(Symbol);
 }
 
 template <>

@@ -341,49 +341,32 @@ void TVrml97Highlighter::continueSection()
 
 void TVrml97Highlighter::sectionBody(std::string_view close, int kind)
 {
-    tokenKind_ = kind;
-    const qsizetype end = find(run_, close);
-    if (end < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = end + qsizetype(close.size());
-    state_ = Normal;
+    if (sectionThrough(close, kind))
+        state_ = Normal;
 }
 
 void TVrml97Highlighter::spaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Space;
+    runOf(Blanks, Space);
 }
 
 void TVrml97Highlighter::wordRule()
 {
-    qint64 hash = 0;
-    qsizetype end = run_;
-    while (end < length_ && WordChars.contains(uchar(line_[end])))
-        hash += HashWeights[uchar(line_[end++])];
-    const int kind = hash <= MaxKeywordHash ? keywords_.find(line_ + run_, end - run_, hash) : -1;
-    tokenKind_ = kind >= 0 ? kind : Identifier;
-    run_ = end;
+    wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
 // Integers, 0x hexadecimal integers and floats with a fraction and an exponent.
 void TVrml97Highlighter::numberRule()
 {
     tokenKind_ = Number;
-    if (current() == '0' && (at(run_ + 1) == 'x' || at(run_ + 1) == 'X') && HexDigits.contains(at(run_ + 2))) {
+    if (hexPrefixAt(run_)) {
         run_ = skip(run_ + 2, HexDigits);
         return;
     }
     run_ = skip(run_, Digits);
     if (current() == '.')
         run_ = skip(run_ + 1, Digits);
-    if (current() == 'e' || current() == 'E') {
-        const qsizetype exponent = run_ + (at(run_ + 1) == '+' || at(run_ + 1) == '-' ? 2 : 1);
-        if (Digits.contains(at(exponent)))
-            run_ = skip(exponent, Digits);
-    }
+    run_ = exponentEnd(run_);
 }
 
 void TVrml97Highlighter::dotRule()
@@ -397,17 +380,7 @@ void TVrml97Highlighter::dotRule()
 // Closed by the same quote, on one line; a backslash escapes the next character.
 void TVrml97Highlighter::stringRule()
 {
-    const char quote = line_[run_];
-    tokenKind_ = String;
-    ++run_;
-    while (run_ < length_) {
-        const char c = line_[run_];
-        if (c == quote) {
-            ++run_;
-            return;
-        }
-        run_ += c == '\\' && run_ + 1 < length_ ? 2 : 1;
-    }
+    escapedLiteral(String);
 }
 
 void TVrml97Highlighter::hashRule()
@@ -417,33 +390,19 @@ void TVrml97Highlighter::hashRule()
 
 void TVrml97Highlighter::slashRule()
 {
-    const char next = char(at(run_ + 1));
-    if (next == '/') {
-        toLineEnd(Comment);
-    } else if (next == '*') {
-        run_ += 2;
-        state_ = BlockComment;
-        sectionBody("*/", Comment);
-    } else {
+    if (!slashComment(Comment, BlockComment))
         symbolRule();
-    }
 }
 
 // The XML forms of X3D: comments, the "<?xml ...?>" header and the DOCTYPE declaration.
 void TVrml97Highlighter::lessRule()
 {
     if (matchAt(run_, "<!--")) {
-        run_ += 4;
-        state_ = HtmlComment;
-        sectionBody("-->", Comment);
+        openSection(4, "-->", Comment, HtmlComment);
     } else if (matchAtIgnoringCase(run_, "<!doctype")) {
-        run_ += 9;
-        state_ = DocTypeState;
-        sectionBody(">", X3DDocType);
+        openSection(9, ">", X3DDocType, DocTypeState);
     } else if (matchAt(run_, "<?")) {
-        run_ += 2;
-        state_ = HeaderState;
-        sectionBody("?>", X3DHeader);
+        openSection(2, "?>", X3DHeader, HeaderState);
     } else {
         symbolRule();
     }

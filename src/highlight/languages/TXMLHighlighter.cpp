@@ -131,8 +131,7 @@ void TXMLHighlighter::Advance()
 
 void TXMLHighlighter::whitespaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Whitespace;
+    runOf(Blanks, Whitespace);
 }
 
 void TXMLHighlighter::textRule()
@@ -154,8 +153,7 @@ void TXMLHighlighter::braceRule()
         textRule();
         return;
     }
-    ++run_;
-    tokenKind_ = Symbol;
+    oneByte(Symbol);
 }
 
 // "<!--", "<![CDATA[", "<!DOCTYPE" and "<?" open their sections (the opener is part
@@ -163,21 +161,15 @@ void TXMLHighlighter::braceRule()
 void TXMLHighlighter::lessRule()
 {
     if (matchAt(run_, "<!--")) {
-        run_ += 4;
-        state_ = CommentState;
-        sectionBody("-->", Comment);
+        openSection(4, "-->", Comment, CommentState);
     } else if (matchAt(run_, "<![CDATA[")) {
-        run_ += 9;
-        state_ = CDataState;
-        sectionBody("]]>", CData);
+        openSection(9, "]]>", CData, CDataState);
     } else if (matchAtIgnoringCase(run_, "<!doctype")) {
         run_ += 9;
         state_ = DoctypeState;
         doctypeBody();
     } else if (matchAt(run_, "<?")) {
-        run_ += 2;
-        state_ = ProcessingState;
-        sectionBody("?>", ProcessingInstruction);
+        openSection(2, "?>", ProcessingInstruction, ProcessingState);
     } else {
         run_ += at(run_ + 1) == '/' ? 2 : 1;
         state_ = TagOpen;
@@ -198,14 +190,8 @@ void TXMLHighlighter::entityRule()
 
 void TXMLHighlighter::sectionBody(std::string_view close, int kind)
 {
-    tokenKind_ = kind;
-    const qsizetype end = find(run_, close);
-    if (end < 0) {
-        run_ = length_;
-        return;
-    }
-    run_ = end + qsizetype(close.size());
-    state_ = TextState;
+    if (sectionThrough(close, kind))
+        state_ = TextState;
 }
 
 // The declaration ends at the first ">" outside its internal subset.
@@ -245,8 +231,7 @@ void TXMLHighlighter::tagOpen()
 
 void TXMLHighlighter::tagWhitespaceRule()
 {
-    run_ = skip(run_ + 1, Blanks);
-    tokenKind_ = Whitespace;
+    runOf(Blanks, Whitespace);
 }
 
 // An attribute name; one that contains "xmlns" declares a namespace, and so does the
