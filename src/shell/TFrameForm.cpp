@@ -495,13 +495,12 @@ void TFrameForm::updateStatusBar()
     statusPanels_[0]->setText(QStringLiteral("%1: %2 ").arg(e.CaretY()).arg(e.CaretX()));
     statusPanels_[1]->setText(e.Modified() ? QStringLiteral("Modified") : QString());
     statusPanels_[2]->setText(e.InsertMode() ? QStringLiteral("Insert") : QStringLiteral("Overwrite"));
-    if (const TCustomHighlighter* h = e.Highlighter()) {
-        statusPanels_[3]->setText(h->LanguageTitle());
-        statusPanels_[3]->setStyleSheet(QStringLiteral("color: rgb(84, 1, 1);"));
-    } else {
-        statusPanels_[3]->setText(QStringLiteral("None"));
-        statusPanels_[3]->setStyleSheet(QStringLiteral("color: grey;"));
-    }
+    const TCustomHighlighter* h = e.Highlighter();
+    statusPanels_[3]->setText(h ? h->LanguageTitle() : QStringLiteral("None"));
+    // Restyling re-polishes the label: only when the colour really changes.
+    const QString style = h ? QStringLiteral("color: rgb(84, 1, 1);") : QStringLiteral("color: grey;");
+    if (statusPanels_[3]->styleSheet() != style)
+        statusPanels_[3]->setStyleSheet(style);
     statusPanels_[4]->setText(u' ' + document->DocumentFileName());
 }
 
@@ -563,10 +562,12 @@ QString TFrameForm::openFilter() const
 
 void TFrameForm::subWindowActivated(QMdiSubWindow* window)
 {
-    if (!window)
-        return;
-    if (auto* form = qobject_cast<TEditForm*>(window->widget()))
-        documentCommands_->activate(*form);
+    if (window)
+        if (auto* form = qobject_cast<TEditForm*>(window->widget()))
+            documentCommands_->activate(*form);
+    // At once rather than at the next idle tick: a shortcut pressed right after a
+    // document opens or closes must meet the actions' new states.
+    updateActions();
 }
 
 void TFrameForm::tabChanged(int index)

@@ -171,6 +171,13 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
         EXPECT_TRUE(enabled(frame, name)) << name;
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(frame.statusPanel(i)->text().isEmpty());
 
+    // Opening and closing update the actions at once, not at the next idle tick: a
+    // shortcut pressed right after start must find Save enabled.
+    TEditForm* only = frame.OpenDocument({});
+    EXPECT_TRUE(frame.actions()["actSave"]->isEnabled());
+    frame.documentCommands().closeDocument(only);
+    EXPECT_FALSE(frame.actions()["actSave"]->isEnabled());
+
     frame.OpenDocument({});
     EXPECT_FALSE(enabled(frame, "actNext"));
     EXPECT_FALSE(enabled(frame, "actPrev"));
@@ -180,7 +187,7 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
     trigger(frame, "actPrev");
     EXPECT_TRUE(enabled(frame, "actNext"));
     EXPECT_TRUE(enabled(frame, "actPrev"));
-    EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled1");
+    EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled2");
     EXPECT_FALSE(enabled(frame, "actSearch")) << "a command whose work is not built stays disabled";
 }
 

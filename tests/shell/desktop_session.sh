@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Drives the real program as a person at the keyboard would, under a bare X server with
+# no window manager: nobody but the program itself puts the keyboard focus anywhere.
+#   - keystrokes reach the active document's editor right after start;
+#   - Ctrl+S saves it;
+#   - a dialog (Save All's save dialog for the untitled document) closed with Escape
+#     hands the keyboard back to the editor;
+#   - Alt+F4 leaves through the exit sequence, which writes the settings file.
+# Usage: desktop_session.sh PATH-TO-NORVEL
+set -euo pipefail
+exe=$1
+work=$(mktemp -d)
+xpid="" npid=""
+cleanup() {
+    [ -n "$npid" ] && kill "$npid" 2>/dev/null || true
+    [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -n "${SHOT:-}" ] && import -window root "$SHOT"; od -c "$work/doc.txt" >&2; [ -f "$work/norvel.log" ] && cat "$work/norvel.log" >&2; exit 1; }
+# until TIMEOUT-SECONDS COMMAND...: polls the command until it succeeds.
+until_ok() {
+    local limit=$(( $1 * 10 )); shift
+    for ((i = 0; i < limit; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+focused_name() { xdotool getwindowfocus getwindowname 2>/dev/null; }
+frame_focused() { focused_name | grep -q '\[doc.txt\]'; }
+dialog_focused() { local n; n=$(focused_name) && [ -n "$n" ] && ! grep -q '\[doc.txt\]' <<<"$n"; }
+document_is() { [ "$(tr -d '\r' < "$work/doc.txt")" = "$1" ]; }
+
+# The server picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+until_ok 20 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
+display=$(tr -dc '0-9' <"$work/display")
+
+export DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+printf 'one\n' >"$work/doc.txt"
+"$exe" "$work/doc.txt" >"$work/norvel.log" 2>&1 &
+npid=$!
+
+until_ok 30 frame_focused || fail "the frame never got the keyboard focus"
+xdotool type --delay 20 "Z"
+xdotool key ctrl+s
+until_ok 10 document_is "Zone" || fail "typing and Ctrl+S right after start did not save 'Zone'"
+
+xdotool key ctrl+shift+s
+until_ok 10 dialog_focused || fail "Save All did not show the save dialog for the untitled document"
+xdotool key Escape
+until_ok 10 frame_focused || fail "the keyboard did not come back to the frame after the dialog closed"
+xdotool type --delay 20 "Y"
+xdotool key ctrl+s
+until_ok 10 document_is "ZYone" || fail "keystrokes after the dialog did not reach the editor"
+
+xdotool key alt+F4
+until_ok 20 bash -c "! kill -0 $npid" || fail "Alt+F4 did not exit"
+wait "$npid" || fail "the program exited with an error"
+npid=""
+settings="$work/config/Norvel/Norvel.ini"
+grep -q '^\[~ini\]' "$settings" || fail "the exit sequence wrote no settings file"
+grep -qF "$work/doc.txt" "$settings" || fail "the document is missing from the recent files"
+echo "desktop session: ok"
