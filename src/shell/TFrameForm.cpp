@@ -335,16 +335,23 @@ void TFrameForm::buildMenus()
     });
     a.handle("actNext", [this] { selectTab(tabBar_->currentIndex() + 1); });
     a.handle("actPrev", [this] { selectTab(tabBar_->currentIndex() - 1); });
-    a.handle("actHelp", [] { ShellOpen(ProgramFolder() + QStringLiteral("help.html")); });
-    a.handle("actHomepage", [] {
-        ShellOpen(ReadSettingString(ini(), QStringLiteral("Help"), QStringLiteral("Homepage"),
-                                    QStringLiteral("https://norvel.example.org/")));
+    a.handle("actHelp", [this] { openExternally(ProgramFolder() + QStringLiteral("help.html")); });
+    a.handle("actHomepage", [this] {
+        openExternally(ReadSettingString(ini(), QStringLiteral("Help"), QStringLiteral("Homepage"),
+                                         QStringLiteral("https://norvel.example.org/")));
     });
-    a.handle("actSupportMail", [] {
-        ShellOpen(QStringLiteral("mailto:") + ReadSettingString(ini(), QStringLiteral("Help"), QStringLiteral("SupportMail"),
-                                                                 QStringLiteral("support@norvel.example.org")));
+    a.handle("actSupportMail", [this] {
+        openExternally(QStringLiteral("mailto:") + ReadSettingString(ini(), QStringLiteral("Help"), QStringLiteral("SupportMail"),
+                                                                      QStringLiteral("support@norvel.example.org")));
     });
     a.handle("actAbout", [this] { showAbout(); });
+}
+
+void TFrameForm::openExternally(const QString& target)
+{
+    // A desktop without a browser or mail program must not swallow the command silently.
+    if (!ShellOpen(target))
+        dialogs().error(this, QStringLiteral("Unable to open %1").arg(target));
 }
 
 void TFrameForm::restorePlacement()

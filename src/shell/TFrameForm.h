@@ -100,6 +100,8 @@ private:
     void buildToolbars();
     void buildDocks();
     void buildStatusBar();
+    // Hands a file or address to the desktop; says so when nothing could open it.
+    void openExternally(const QString& target);
     void restorePlacement();
     void savePlacement();
     void loadShortcuts();

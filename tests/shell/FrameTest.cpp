@@ -342,4 +342,12 @@ TEST_F(FrameTest, ShortcutsComeFromTheSettings)
     EXPECT_FALSE(frame.actions()["actFileOpen"]->shortcut().isEmpty());
 }
 
+TEST_F(FrameTest, AnAddressNothingCanOpenIsReported)
+{
+    setting("Help", "Homepage", "http://[broken");
+    TFrameForm frame(&dialogs);
+    trigger(frame, "actHomepage");
+    EXPECT_EQ(dialogs.shown, QStringList{"error: Unable to open http://[broken"});
+}
+
 } // namespace
