@@ -3,11 +3,73 @@
 
 #include "highlight/TCustomHighlighter.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <stdexcept>
+
+namespace {
+
+// "kind:text | kind:text | ": one string each, so that a failure shows both listings whole.
+std::string describe(const std::vector<ExpectedToken>& tokens)
+{
+    std::string out;
+    for (const ExpectedToken& t : tokens) out += std::to_string(t.kind) + ":" + t.text.toStdString() + " | ";
+    return out;
+}
+std::string describe(const ScannedLine& scanned)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
+        out += std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString() + " | ";
+    return out;
+}
+
+// Scans one line from the highlighter's current state and compares; the end state scanned.
+qint32 expectLine(TCustomHighlighter& highlighter, const QByteArray& line, int lineIndex,
+                  const std::vector<ExpectedToken>& tokens)
+{
+    const ScannedLine scanned = scanLine(highlighter, line, lineIndex);
+    EXPECT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
+    EXPECT_EQ(describe(scanned), describe(tokens));
+    return scanned.endState;
+}
+
+} // namespace
+
+void expectLineCases(TCustomHighlighter& highlighter, const std::vector<LineCase>& cases)
+{
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        highlighter.RestoreScanState(c.startState);
+        EXPECT_EQ(expectLine(highlighter, c.line, 0, c.tokens), c.endState);
+    }
+}
+
+void expectStatelessLines(TCustomHighlighter& highlighter, const std::vector<StatelessLineCase>& cases)
+{
+    for (const StatelessLineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        highlighter.ClearScanState();
+        EXPECT_EQ(expectLine(highlighter, c.line, 0, c.tokens), 0) << "nothing crosses a line";
+    }
+}
+
+void expectDocument(TCustomHighlighter& highlighter, const char* what, const std::vector<DocumentLine>& lines)
+{
+    SCOPED_TRACE(what);
+    highlighter.ClearScanState();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i].line.toStdString());
+        const qint32 endState = expectLine(highlighter, lines[i].line, int(i), lines[i].tokens);
+        // Later lines would only repeat a wrong state.
+        ASSERT_EQ(endState, lines[i].endState);
+        highlighter.RestoreScanState(endState);
+    }
+}
 
 ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex, bool keepTokens)
 {

@@ -35,6 +35,38 @@ struct ScannedLine {
 // Without keepTokens only the contract is checked (long lines scan much faster).
 ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex, bool keepTokens = true);
 
+// What a line must scan into, token by token: kind and text, the end-of-line token left out.
+struct ExpectedToken {
+    int kind;
+    QByteArray text;
+};
+
+// One line scanned on its own, from startState.
+struct LineCase {
+    const char* what;
+    qint32 startState;
+    QByteArray line;
+    std::vector<ExpectedToken> tokens;
+    qint32 endState;
+};
+// The same for languages where nothing crosses a line: from state 0 to state 0.
+struct StatelessLineCase {
+    const char* what;
+    QByteArray line;
+    std::vector<ExpectedToken> tokens;
+};
+void expectLineCases(TCustomHighlighter& highlighter, const std::vector<LineCase>& cases);
+void expectStatelessLines(TCustomHighlighter& highlighter, const std::vector<StatelessLineCase>& cases);
+
+// Lines scanned in sequence from the cleared state, each from the state the line
+// before ended in.
+struct DocumentLine {
+    QByteArray line;
+    std::vector<ExpectedToken> tokens;
+    qint32 endState;
+};
+void expectDocument(TCustomHighlighter& highlighter, const char* what, const std::vector<DocumentLine>& lines);
+
 // Scans the lines in sequence from the cleared state.
 std::vector<ScannedLine> scanLines(TCustomHighlighter& highlighter, const QList<QByteArray>& lines);
 

@@ -10,49 +10,19 @@ namespace {
 
 using C = TCobolHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineCase {
-    const char* what;
-    qint32 startState;
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-    qint32 endState;
-};
-
-void checkCases(TCustomHighlighter& h, const std::vector<LineCase>& cases)
-{
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        h.RestoreScanState(c.startState);
-        const ScannedLine scanned = scanLine(h, c.line, 0);
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::string got, expected;
-        for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-            got += std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString() + " | ";
-        for (const Expected& e : c.tokens)
-            expected += std::to_string(e.kind) + ":" + e.text.toStdString() + " | ";
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(scanned.endState, c.endState);
-    }
-}
-
 // A fixed-format line: sequence number, indicator, then the code from column 8.
 QByteArray fixed(char indicator, const QByteArray& code)
 {
     return QByteArray("000100") + indicator + code;
 }
 
-const Expected Sequence{C::SequenceNumberArea, "000100"};
-const Expected BlankIndicator{C::IndicatorArea, " "};
+const ExpectedToken Sequence{C::SequenceNumberArea, "000100"};
+const ExpectedToken BlankIndicator{C::IndicatorArea, " "};
 
 TEST(TCobolHighlighter, ColumnLayoutOfFixedFormat)
 {
     TCobolHighlighter h;
-    checkCases(h, {
+    expectLineCases(h, {
         {"a name in area A, a name in area B", 0, fixed(' ', "PARA-1.  MOVE-IT"),
          {Sequence, BlankIndicator, {C::AreaAIdentifier, "PARA-1"}, {C::Symbol, "."}, {C::Space, "  "},
           {C::Identifier, "MOVE-IT"}}, 0},
@@ -81,7 +51,7 @@ TEST(TCobolHighlighter, ColumnLayoutOfFixedFormat)
 TEST(TCobolHighlighter, LiteralsAndPseudoTextAcrossLines)
 {
     TCobolHighlighter h;
-    checkCases(h, {
+    expectLineCases(h, {
         {"a literal cut off at column 72 is carried over", 0, fixed(' ', "    \"" + QByteArray(60, 'a') + "TAG"),
          {Sequence, BlankIndicator, {C::Space, "    "}, {C::String, "\"" + QByteArray(60, 'a')}, {C::TagArea, "TAG"}},
          C::ContinuedQuote},
@@ -119,14 +89,14 @@ TEST(TCobolHighlighter, ChangedLayoutMovesTheAreasAndNotifies)
     h.SetCodeEndPos(14);
     EXPECT_EQ(notifications, 3);
     // No sequence area: the indicator is the first column and area A follows at once.
-    checkCases(h, {
+    expectLineCases(h, {
         {"without line numbers", 0, "*X", {{C::IndicatorArea, "*"}, {C::Comment, "X"}}, 0},
         {"area A ends at position 5, the code at position 14", 0, " PARA MOVE-IT  TAG",
          {{C::IndicatorArea, " "}, {C::AreaAIdentifier, "PARA"}, {C::Space, " "}, {C::Identifier, "MOVE-IT"},
           {C::Space, "  "}, {C::TagArea, "TAG"}}, 0},
     });
     h.SetAreaAStartPos(0);
-    checkCases(h, {{"no indicator at all", 0, "*X", {{C::Symbol, "*"}, {C::AreaAIdentifier, "X"}}, 0}});
+    expectLineCases(h, {{"no indicator at all", 0, "*X", {{C::Symbol, "*"}, {C::AreaAIdentifier, "X"}}, 0}});
 }
 
 TEST(TCobolHighlighter, FrameSettingsAndColours)

@@ -11,37 +11,10 @@ namespace {
 
 using C = TCppHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineCase {
-    const char* what;
-    qint32 startState;
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-    qint32 endState;
-};
-
 void checkCases(const std::vector<LineCase>& cases)
 {
     TCppHighlighter h;
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        h.RestoreScanState(c.startState);
-        const ScannedLine scanned = scanLine(h, c.line, 0);
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::vector<Expected> got;
-        for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-            got.push_back({scanned.tokens[i].kind, scanned.tokens[i].text});
-        std::string gotText, expectedText;
-        for (const Expected& e : got) gotText += std::to_string(e.kind) + ":" + e.text.toStdString() + " | ";
-        for (const Expected& e : c.tokens) expectedText += std::to_string(e.kind) + ":" + e.text.toStdString() + " | ";
-        EXPECT_EQ(gotText, expectedText);
-        EXPECT_EQ(scanned.tokens.back().kind, C::EndOfLine);
-        EXPECT_EQ(scanned.endState, c.endState);
-    }
+    expectLineCases(h, cases);
 }
 
 TEST(TCppHighlighter, AttributesAndDescription)

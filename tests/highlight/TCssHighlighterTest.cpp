@@ -10,35 +10,10 @@ namespace {
 
 using C = TCssHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineCase {
-    const char* what;
-    qint32 startState;
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-    qint32 endState;
-};
-
 void checkCases(const std::vector<LineCase>& cases)
 {
     TCssHighlighter h;
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        h.RestoreScanState(c.startState);
-        const ScannedLine scanned = scanLine(h, c.line, 0);
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::string got, expected;
-        for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-            got += std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString() + " | ";
-        for (const Expected& e : c.tokens)
-            expected += std::to_string(e.kind) + ":" + e.text.toStdString() + " | ";
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(scanned.endState, c.endState);
-    }
+    expectLineCases(h, cases);
 }
 
 constexpr qint32 InGroup = 1 << C::GroupDepthShift;

@@ -9,33 +9,10 @@ namespace {
 
 using C = THC11Highlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineCase {
-    const char* what;
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-};
-
-void checkCases(const std::vector<LineCase>& cases)
+void checkCases(const std::vector<StatelessLineCase>& cases)
 {
     THC11Highlighter h;
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        h.ClearScanState();
-        const ScannedLine scanned = scanLine(h, c.line, 0);
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::string got, expected;
-        for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-            got += std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString() + " | ";
-        for (const Expected& e : c.tokens)
-            expected += std::to_string(e.kind) + ":" + e.text.toStdString() + " | ";
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(scanned.endState, 0) << "the fields restart with every line";
-    }
+    expectStatelessLines(h, cases);
 }
 
 TEST(THC11Highlighter, FieldsDecideWhereTheCommentStarts)

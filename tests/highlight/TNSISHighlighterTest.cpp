@@ -10,51 +10,16 @@ namespace {
 
 using N = TNSISHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineExpectation {
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-    qint32 endState;
-};
-
-std::string describe(const std::vector<Expected>& tokens)
-{
-    std::string out;
-    for (const Expected& t : tokens) out += std::to_string(t.kind) + ":" + t.text.toStdString() + " | ";
-    return out;
-}
-
 // Scans the lines in sequence from the cleared state, each from the state the line
 // before ended in.
-void checkDocument(TNSISHighlighter& h, const char* what, const std::vector<LineExpectation>& lines)
-{
-    SCOPED_TRACE(what);
-    h.ClearScanState();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i].line.toStdString());
-        const ScannedLine scanned = scanLine(h, lines[i].line, int(i));
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::vector<Expected> got;
-        for (size_t t = 0; t + 1 < scanned.tokens.size(); ++t)
-            got.push_back({scanned.tokens[t].kind, scanned.tokens[t].text});
-        EXPECT_EQ(describe(got), describe(lines[i].tokens));
-        ASSERT_EQ(scanned.endState, lines[i].endState);
-        h.RestoreScanState(scanned.endState);
-    }
-}
-
 TEST(TNSISHighlighter, VariablesInsideStringsFollowTheSetting)
 {
     const QByteArray line = "\"$INSTDIR\\a ${V} $$x $\\\"q $(^Name)\"";
     TNSISHighlighter h;
     EXPECT_FALSE(h.HighlightVarsInsideStrings());
-    checkDocument(h, "off", {{line, {{N::String, line}}, N::Normal}});
+    expectDocument(h, "off", {{line, {{N::String, line}}, N::Normal}});
     h.SetHighlightVarsInsideStrings(true);
-    checkDocument(h, "on", {
+    expectDocument(h, "on", {
         {line, {{N::String, "\""}, {N::Variable, "$INSTDIR"}, {N::String, "\\a "}, {N::Variable, "${V}"},
                 {N::String, " $$x $\\\"q "}, {N::Variable, "$(^Name)"}, {N::String, "\""}}, N::Normal},
         {"'a $0", {{N::String, "'a "}, {N::Variable, "$0"}}, N::Normal},
@@ -82,7 +47,7 @@ TEST(TNSISHighlighter, TheFrameShowsVariablesInsideStrings)
 TEST(TNSISHighlighter, ABackslashAtTheLineEndCarriesCommentsAndStringsOver)
 {
     TNSISHighlighter h;
-    checkDocument(h, "comments", {
+    expectDocument(h, "comments", {
         {"# one \\", {{N::Comment, "# one \\"}}, N::ContinuedComment},
         {"two ; \\", {{N::Comment, "two ; \\"}}, N::ContinuedComment},
         {"three", {{N::Comment, "three"}}, N::Normal},
@@ -93,7 +58,7 @@ TEST(TNSISHighlighter, ABackslashAtTheLineEndCarriesCommentsAndStringsOver)
         {"", {}, N::BlockComment},
         {"*/ Quit", {{N::Comment, "*/"}, {N::Space, " "}, {N::Keyword, "Quit"}}, N::Normal},
     });
-    checkDocument(h, "strings", {
+    expectDocument(h, "strings", {
         {"\"a \\", {{N::String, "\"a \\"}}, N::QuoteString},
         {"b\" 'c", {{N::String, "b\""}, {N::Space, " "}, {N::String, "'c"}}, N::Normal},
         {"Quit", {{N::Keyword, "Quit"}}, N::Normal},

@@ -9,43 +9,8 @@ namespace {
 
 using P = TPasHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineExpectation {
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-    qint32 endState;
-};
-
-std::string describe(const std::vector<Expected>& tokens)
-{
-    std::string out;
-    for (const Expected& t : tokens) out += std::to_string(t.kind) + ":" + t.text.toStdString() + " | ";
-    return out;
-}
-
 // Scans the lines in sequence from the cleared state, each from the state the line
 // before ended in.
-void checkDocument(TPasHighlighter& h, const char* what, const std::vector<LineExpectation>& lines)
-{
-    SCOPED_TRACE(what);
-    h.ClearScanState();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i].line.toStdString());
-        const ScannedLine scanned = scanLine(h, lines[i].line, int(i));
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::vector<Expected> got;
-        for (size_t t = 0; t + 1 < scanned.tokens.size(); ++t)
-            got.push_back({scanned.tokens[t].kind, scanned.tokens[t].text});
-        EXPECT_EQ(describe(got), describe(lines[i].tokens));
-        ASSERT_EQ(scanned.endState, lines[i].endState);
-        h.RestoreScanState(scanned.endState);
-    }
-}
-
 TEST(TPasHighlighter, WordsBecomeKeywordsAtTheStepThatIntroducedThem)
 {
     struct Row {
@@ -76,12 +41,12 @@ TEST(TPasHighlighter, TheOldestVersionHasNoLineComments)
     h.addChangeListener([](void* owner, THighlighterAttributes*) { ++*static_cast<int*>(owner); }, &notified);
     h.SetPasVersion(pvVersion1);
     EXPECT_EQ(notified, 1) << "the editors must re-scan";
-    checkDocument(h, "oldest", {
+    expectDocument(h, "oldest", {
         {"a // b", {{P::Identifier, "a"}, {P::Space, " "}, {P::Symbol, "/"}, {P::Symbol, "/"}, {P::Space, " "},
                     {P::Identifier, "b"}}, P::Normal},
     });
     h.SetPasVersion(pvVersion2);
-    checkDocument(h, "second", {
+    expectDocument(h, "second", {
         {"a // b", {{P::Identifier, "a"}, {P::Space, " "}, {P::Comment, "// b"}}, P::Normal},
     });
 }
@@ -89,7 +54,7 @@ TEST(TPasHighlighter, TheOldestVersionHasNoLineComments)
 TEST(TPasHighlighter, AsmBlocksRunToTheirEndAcrossComments)
 {
     TPasHighlighter h;
-    checkDocument(h, "an asm block", {
+    expectDocument(h, "an asm block", {
         {"asm mov eax,1", {{P::Keyword, "asm"}, {P::Space, " "}, {P::Assembler, "mov"}, {P::Space, " "},
                            {P::Assembler, "eax"}, {P::Assembler, ",1"}}, P::InAsm},
         {"  { end", {{P::Space, "  "}, {P::Comment, "{ end"}}, P::InAsm | P::BraceComment},
@@ -99,7 +64,7 @@ TEST(TPasHighlighter, AsmBlocksRunToTheirEndAcrossComments)
         {"  END; x", {{P::Space, "  "}, {P::Keyword, "END"}, {P::Symbol, ";"}, {P::Space, " "}, {P::Identifier, "x"}},
          P::Normal},
     });
-    checkDocument(h, "directives and comments", {
+    expectDocument(h, "directives and comments", {
         {"{$IFDEF X", {{P::Directive, "{$IFDEF X"}}, P::BraceDirective},
         {"} (*) x *) 'it''s' #13#$0A $FF", {{P::Directive, "}"}, {P::Space, " "}, {P::Comment, "(*) x *)"},
                                             {P::Space, " "}, {P::String, "'it''s'"}, {P::Space, " "},

@@ -9,42 +9,12 @@ namespace {
 
 using P = TPythonHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineExpectation {
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-    qint32 endState;
-};
-
-std::string describe(const std::vector<Expected>& tokens)
-{
-    std::string out;
-    for (const Expected& t : tokens) out += std::to_string(t.kind) + ":" + t.text.toStdString() + " | ";
-    return out;
-}
-
 // Scans the lines in sequence from the cleared state, each from the state the line
 // before ended in.
-void checkDocument(const char* what, const std::vector<LineExpectation>& lines)
+void checkDocument(const char* what, const std::vector<DocumentLine>& lines)
 {
-    SCOPED_TRACE(what);
     TPythonHighlighter h;
-    h.ClearScanState();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + lines[i].line.toStdString());
-        const ScannedLine scanned = scanLine(h, lines[i].line, int(i));
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::vector<Expected> got;
-        for (size_t t = 0; t + 1 < scanned.tokens.size(); ++t)
-            got.push_back({scanned.tokens[t].kind, scanned.tokens[t].text});
-        EXPECT_EQ(describe(got), describe(lines[i].tokens));
-        ASSERT_EQ(scanned.endState, lines[i].endState);
-        h.RestoreScanState(scanned.endState);
-    }
+    expectDocument(h, what, lines);
 }
 
 TEST(TPythonHighlighter, TripleQuotedStringsRunAcrossLines)

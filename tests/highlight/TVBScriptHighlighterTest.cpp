@@ -10,38 +10,10 @@ namespace {
 
 using V = TVBScriptHighlighter;
 
-struct Expected {
-    int kind;
-    QByteArray text;
-};
-
-struct LineCase {
-    const char* what;
-    QByteArray line;
-    std::vector<Expected> tokens;   // without the end-of-line token
-};
-
-std::string describe(const std::vector<Expected>& tokens)
-{
-    std::string out;
-    for (const Expected& t : tokens) out += std::to_string(t.kind) + ":" + t.text.toStdString() + " | ";
-    return out;
-}
-
-void checkCases(const std::vector<LineCase>& cases)
+void checkCases(const std::vector<StatelessLineCase>& cases)
 {
     TVBScriptHighlighter h;
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        h.ClearScanState();
-        const ScannedLine scanned = scanLine(h, c.line, 0);
-        ASSERT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-        std::vector<Expected> got;
-        for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-            got.push_back({scanned.tokens[i].kind, scanned.tokens[i].text});
-        EXPECT_EQ(describe(got), describe(c.tokens));
-        EXPECT_EQ(scanned.endState, 0);
-    }
+    expectStatelessLines(h, cases);
 }
 
 // Unlike Visual Basic, VBScript does not treat rem as a comment: the word is reserved
