@@ -13,18 +13,12 @@
 
 namespace {
 
-// "kind:text | kind:text | ": one string each, so that a failure shows both listings whole.
-std::string describe(const std::vector<ExpectedToken>& tokens)
+// One string each, so that a failure shows both listings whole.
+std::string joinedTokens(const std::vector<ExpectedToken>& tokens)
 {
     std::string out;
-    for (const ExpectedToken& t : tokens) out += std::to_string(t.kind) + ":" + t.text.toStdString() + " | ";
-    return out;
-}
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString() + " | ";
+    for (const ExpectedToken& t : tokens)
+        out += (out.empty() ? "" : " | ") + std::to_string(t.kind) + ":" + t.text.toStdString();
     return out;
 }
 
@@ -34,11 +28,19 @@ qint32 expectLine(TCustomHighlighter& highlighter, const QByteArray& line, int l
 {
     const ScannedLine scanned = scanLine(highlighter, line, lineIndex);
     EXPECT_TRUE(scanned.contractFault.isEmpty()) << scanned.contractFault.toStdString();
-    EXPECT_EQ(describe(scanned), describe(tokens));
+    EXPECT_EQ(joinedTokens(scanned), joinedTokens(tokens));
     return scanned.endState;
 }
 
 } // namespace
+
+std::string joinedTokens(const ScannedLine& scanned)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
+        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
+    return out;
+}
 
 void expectLineCases(TCustomHighlighter& highlighter, const std::vector<LineCase>& cases)
 {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class TCustomHighlighter;
@@ -34,6 +35,9 @@ struct ScannedLine {
 // when tokens stop making progress.
 // Without keepTokens only the contract is checked (long lines scan much faster).
 ScannedLine scanLine(TCustomHighlighter& highlighter, QByteArrayView line, int lineIndex, bool keepTokens = true);
+
+// A scanned line's tokens as "kind:text | kind:text", the end-of-line token left out.
+std::string joinedTokens(const ScannedLine& scanned);
 
 // What a line must scan into, token by token: kind and text, the end-of-line token left out.
 struct ExpectedToken {

@@ -9,14 +9,6 @@ namespace {
 
 using A = TAsmHighlighter;
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 TEST(TAsmHighlighter, InstructionAndRegisterNamesInAnyCase)
 {
     TAsmHighlighter h;
@@ -44,7 +36,7 @@ TEST(TAsmHighlighter, TokensOfALine)
         h.ClearScanState();
         const ScannedLine scanned = scanLine(h, r.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty());
-        EXPECT_EQ(describe(scanned), r.tokens) << r.line.toStdString();
+        EXPECT_EQ(joinedTokens(scanned), r.tokens) << r.line.toStdString();
     }
 }
 

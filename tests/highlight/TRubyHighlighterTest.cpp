@@ -10,14 +10,6 @@ namespace {
 using R = TRubyHighlighter;
 
 // The kinds of a line's tokens before its end, as "kind:text" joined by " | ".
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 struct HereDocumentCase {
     const char* what;
     QList<QByteArray> lines;
@@ -61,7 +53,7 @@ TEST(TRubyHighlighter, HereDocumentOpenerLine)
     TRubyHighlighter h;
     h.ClearScanState();
     const ScannedLine line = scanLine(h, "f(<<-EOS) # note", 0);
-    EXPECT_EQ(describe(line), "1:f | 7:( | 6:<<-EOS | 7:) | 5:  | 0:# note");
+    EXPECT_EQ(joinedTokens(line), "1:f | 7:( | 6:<<-EOS | 7:) | 5:  | 0:# note");
     EXPECT_EQ(line.endState, R::hereDocumentState("EOS", true));
     // Two terminators with different names give different states.
     EXPECT_NE(R::hereDocumentState("EOS", false), R::hereDocumentState("EOT", false));
@@ -72,10 +64,10 @@ TEST(TRubyHighlighter, KeywordsIgnoreCaseAndMethodNamesKeepTheirMarks)
 {
     TRubyHighlighter h;
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "BEGIN End defined?(x) x.nil? y.save! a!=b", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, "BEGIN End defined?(x) x.nil? y.save! a!=b", 0)),
               "3:BEGIN | 5:  | 3:End | 5:  | 3:defined? | 7:( | 1:x | 7:) | 5:  | 1:x | 7:. | 1:nil? | 5:  | 1:y | "
               "7:. | 1:save! | 5:  | 1:a | 7:! | 7:= | 1:b");
-    EXPECT_EQ(describe(scanLine(h, "@a @@b $c $0 @ 'it\\'s' \"a\\\"b\"", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, "@a @@b $c $0 @ 'it\\'s' \"a\\\"b\"", 0)),
               "1:@a | 5:  | 1:@@b | 5:  | 1:$c | 5:  | 1:$0 | 5:  | 7:@ | 5:  | 6:'it\\'s' | 5:  | 6:\"a\\\"b\"");
 }
 
@@ -84,12 +76,12 @@ TEST(TRubyHighlighter, SecondWordListIsEmptyUntilSet)
     TRubyHighlighter h;
     EXPECT_TRUE(h.SecondKeyWords().isEmpty());
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "puts", 0)), "1:puts");
+    EXPECT_EQ(joinedTokens(scanLine(h, "puts", 0)), "1:puts");
     h.SetSecondKeyWords({"puts", "Print", "end", "puts"});
     EXPECT_EQ(h.SecondKeyWords().size(), 4);
-    EXPECT_EQ(describe(scanLine(h, "PUTS print end printf", 0)), "4:PUTS | 5:  | 4:print | 5:  | 3:end | 5:  | 1:printf");
+    EXPECT_EQ(joinedTokens(scanLine(h, "PUTS print end printf", 0)), "4:PUTS | 5:  | 4:print | 5:  | 3:end | 5:  | 1:printf");
     h.SetSecondKeyWords({});
-    EXPECT_EQ(describe(scanLine(h, "puts", 0)), "1:puts");
+    EXPECT_EQ(joinedTokens(scanLine(h, "puts", 0)), "1:puts");
 }
 
 } // namespace

@@ -9,14 +9,6 @@ namespace {
 
 using S = TSMLHighlighter;
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 TEST(TSMLHighlighter, TokensAndStates)
 {
     struct Row {
@@ -47,7 +39,7 @@ TEST(TSMLHighlighter, TokensAndStates)
         h.RestoreScanState(r.startState);
         const ScannedLine scanned = scanLine(h, r.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty()) << r.what;
-        EXPECT_EQ(describe(scanned), r.tokens) << r.what;
+        EXPECT_EQ(joinedTokens(scanned), r.tokens) << r.what;
         EXPECT_EQ(scanned.endState, r.endState) << r.what;
     }
 }

@@ -10,14 +10,6 @@ namespace {
 
 using S = TSQLHighlighter;
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 TEST(TSQLHighlighter, EachDialectHasItsOwnWords)
 {
     struct Row {
@@ -72,7 +64,7 @@ TEST(TSQLHighlighter, MySqlCommentsEscapesAndQuotedNames)
         h.ClearScanState();
         const ScannedLine scanned = scanLine(h, r.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty());
-        EXPECT_EQ(describe(scanned), r.tokens) << r.line.toStdString() << " in dialect " << r.dialect;
+        EXPECT_EQ(joinedTokens(scanned), r.tokens) << r.line.toStdString() << " in dialect " << r.dialect;
         EXPECT_EQ(scanned.endState, r.endState) << r.line.toStdString();
     }
 }
@@ -82,7 +74,7 @@ TEST(TSQLHighlighter, TableNamesSurviveADialectChange)
     TSQLHighlighter h;
     h.SetTableNames({"Customers", "select", "orders"});
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "SELECT * FROM CUSTOMERS, orders, parts", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, "SELECT * FROM CUSTOMERS, orders, parts", 0)),
               "8:SELECT | 9:  | 12:* | 9:  | 8:FROM | 9:  | 13:CUSTOMERS | 12:, | 9:  | 13:orders | 12:, | 9:  | 5:parts");
     h.SetSQLDialect(sqlOracle);
     EXPECT_EQ(h.wordKind("customers"), S::TableName);
@@ -96,15 +88,15 @@ TEST(TSQLHighlighter, StringsAndCommentsAcrossLines)
     TSQLHighlighter h;
     const std::vector<ScannedLine> scanned = scanLines(h, {"x = 'it''s", "", "still'' open' /* c", "*/ y -- z"});
     ASSERT_EQ(scanned.size(), 4u);
-    EXPECT_EQ(describe(scanned[0]), "5:x | 9:  | 12:= | 9:  | 11:'it''s");
+    EXPECT_EQ(joinedTokens(scanned[0]), "5:x | 9:  | 12:= | 9:  | 11:'it''s");
     EXPECT_EQ(scanned[0].endState, S::QuotedString);
     EXPECT_EQ(scanned[1].endState, S::QuotedString);
-    EXPECT_EQ(describe(scanned[2]), "11:still'' open' | 9:  | 0:/* c");
+    EXPECT_EQ(joinedTokens(scanned[2]), "11:still'' open' | 9:  | 0:/* c");
     EXPECT_EQ(scanned[2].endState, S::BlockComment);
-    EXPECT_EQ(describe(scanned[3]), "0:*/ | 9:  | 5:y | 9:  | 0:-- z");
+    EXPECT_EQ(joinedTokens(scanned[3]), "0:*/ | 9:  | 5:y | 9:  | 0:-- z");
     EXPECT_EQ(scanned[3].endState, S::Normal);
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, ":new @v @@rowcount @ :=1", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, ":new @v @@rowcount @ :=1", 0)),
               "14::new | 9:  | 14:@v | 9:  | 14:@@rowcount | 9:  | 12:@ | 9:  | 12::= | 6:1");
 }
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 TEST(TTclTkHighlighter, TokensOfALine)
 {
     struct Row {
@@ -32,7 +24,7 @@ TEST(TTclTkHighlighter, TokensOfALine)
         h.ClearScanState();
         const ScannedLine scanned = scanLine(h, r.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty());
-        EXPECT_EQ(describe(scanned), r.tokens) << r.line.toStdString();
+        EXPECT_EQ(joinedTokens(scanned), r.tokens) << r.line.toStdString();
         EXPECT_EQ(scanned.endState, 0);
     }
 }
@@ -44,9 +36,9 @@ TEST(TTclTkHighlighter, SecondWordListIsEmptyUntilSet)
     EXPECT_TRUE(h.isKeyword("TK_MESSAGEBOX"));
     EXPECT_FALSE(h.isKeyword("myproc"));
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "myproc", 0)), "1:myproc");
+    EXPECT_EQ(joinedTokens(scanLine(h, "myproc", 0)), "1:myproc");
     h.SetSecondKeyWords({"myProc", "set"});
-    EXPECT_EQ(describe(scanLine(h, "MYPROC set", 0)), "4:MYPROC | 5:  | 3:set");
+    EXPECT_EQ(joinedTokens(scanLine(h, "MYPROC set", 0)), "4:MYPROC | 5:  | 3:set");
 }
 
 } // namespace

@@ -9,14 +9,6 @@ namespace {
 
 using U = TUnrealHighlighter;
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 TEST(TUnrealHighlighter, CommentsInsideDirectiveLines)
 {
     struct Row {
@@ -45,7 +37,7 @@ TEST(TUnrealHighlighter, CommentsInsideDirectiveLines)
         h.RestoreScanState(r.startState);
         const ScannedLine scanned = scanLine(h, r.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty()) << r.what;
-        EXPECT_EQ(describe(scanned), r.tokens) << r.what;
+        EXPECT_EQ(joinedTokens(scanned), r.tokens) << r.what;
         EXPECT_EQ(scanned.endState, r.endState) << r.what;
     }
 }
@@ -54,7 +46,7 @@ TEST(TUnrealHighlighter, WordsAndLiterals)
 {
     TUnrealHighlighter h;
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "CLASS x extends ACTOR; Sound'Hit' \"a\\\"b\" 0x1F 2.5e3 >>> ~= $", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, "CLASS x extends ACTOR; Sound'Hit' \"a\\\"b\" 0x1F 2.5e3 >>> ~= $", 0)),
               "5:CLASS | 8:  | 2:x | 8:  | 5:extends | 8:  | 6:ACTOR | 10:; | 8:  | 6:Sound | 7:'Hit' | 8:  | "
               "9:\"a\\\"b\" | 8:  | 4:0x1F | 8:  | 4:2.5e3 | 8:  | 10:>>> | 8:  | 10:~= | 8:  | 10:$");
     EXPECT_TRUE(h.isKeyword("dontcollapsecategories"));

@@ -16,14 +16,6 @@ struct LineCase {
     std::string tokens;   // "kind:text" of each token before the end of the line, joined by " | "
 };
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 std::string k(int kind, const char* text)
 {
     return std::to_string(kind) + ":" + text;
@@ -53,7 +45,7 @@ TEST(TVBHighlighter, RemCommentsOutTheRestOfTheLineWhereverItStands)
         h.ClearScanState();
         const ScannedLine scanned = scanLine(h, c.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty()) << c.what;
-        EXPECT_EQ(describe(scanned), c.tokens) << c.what;
+        EXPECT_EQ(joinedTokens(scanned), c.tokens) << c.what;
         EXPECT_EQ(scanned.endState, 0) << c.what;
     }
     EXPECT_FALSE(h.isKeyword("rem"));
@@ -88,7 +80,7 @@ TEST(TVBHighlighter, LiteralsAndSymbols)
         h.ClearScanState();
         const ScannedLine scanned = scanLine(h, c.line, 0);
         ASSERT_TRUE(scanned.contractFault.isEmpty()) << c.what;
-        EXPECT_EQ(describe(scanned), c.tokens) << c.what;
+        EXPECT_EQ(joinedTokens(scanned), c.tokens) << c.what;
     }
 }
 

@@ -10,14 +10,6 @@ namespace {
 
 using X = TXMLHighlighter;
 
-std::string describe(const ScannedLine& scanned)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < scanned.tokens.size(); ++i)
-        out += (out.empty() ? "" : " | ") + std::to_string(scanned.tokens[i].kind) + ":" + scanned.tokens[i].text.toStdString();
-    return out;
-}
-
 struct DocumentCase {
     const char* what;
     QList<QByteArray> lines;
@@ -64,7 +56,7 @@ TEST(TXMLHighlighter, ConstructsCarryOverLineEnds)
         const std::vector<ScannedLine> scanned = scanLines(*h, c.lines);
         for (size_t i = 0; i < scanned.size(); ++i) {
             ASSERT_TRUE(scanned[i].contractFault.isEmpty());
-            EXPECT_EQ(describe(scanned[i]), c.tokens[i]) << "line " << i + 1;
+            EXPECT_EQ(joinedTokens(scanned[i]), c.tokens[i]) << "line " << i + 1;
             EXPECT_EQ(scanned[i].endState, c.endStates[i]) << "line " << i + 1;
         }
     }
@@ -75,12 +67,12 @@ TEST(TXMLHighlighter, BracesAreSymbolsOnlyWhenParsed)
     TXMLHighlighter h;
     EXPECT_TRUE(h.WantBracesParsed());
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "a{b}c <x v=\"{@id}\"/>", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, "a{b}c <x v=\"{@id}\"/>", 0)),
               "11:a | 10:{ | 11:b | 10:} | 11:c | 12:  | 10:< | 5:x | 12:  | 0:v | 10:= | 1:\" | 10:{ | 1:@id | 10:} | "
               "1:\" | 10:/>");
     h.SetWantBracesParsed(false);
     h.ClearScanState();
-    EXPECT_EQ(describe(scanLine(h, "a{b}c <x v=\"{@id}\"/>", 0)),
+    EXPECT_EQ(joinedTokens(scanLine(h, "a{b}c <x v=\"{@id}\"/>", 0)),
               "11:a{b}c | 12:  | 10:< | 5:x | 12:  | 0:v | 10:= | 1:\"{@id}\" | 10:/>");
     auto framed = createFrameHighlighter<TXMLHighlighter>();
     EXPECT_FALSE(dynamic_cast<TXMLHighlighter&>(*framed).WantBracesParsed());
