@@ -12,6 +12,7 @@
 #include "editor/TEditorStringList.h"
 #include "editor/TEditorUndoList.h"
 #include "editor/TTransientType.h"
+#include "search/SearchOptions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,7 @@
 
 class TCustomHighlighter;
 class TCustomEditor;
+class TEditorSearchCustom;
 
 // Creates the word-wrap mapping for an editor (it wraps every line at once).
 std::unique_ptr<IEditorBufferPlugin> CreateWordWrapPlugin(TCustomEditor& editor);
@@ -297,6 +299,22 @@ public:
     // The bracket that matches the one at p, or (0, 0).
     TBufferCoord GetMatchingBracket(TBufferCoord p) const;
 
+    // ---- find and replace ------------------------------------------------------------------
+    // The engine find and replace searches with; the owner lends it and keeps it alive.
+    TEditorSearchCustom* SearchEngine() const { return searchEngine_; }
+    void SetSearchEngine(TEditorSearchCustom* engine) { searchEngine_ = engine; }
+    // Finds the occurrences of search in the range the options give (the document or the
+    // selection, from or up to the caret unless EntireScope), one line at a time, and
+    // selects the first. With Replace it replaces it (asking OnReplaceText first with
+    // Prompt); with ReplaceAll it goes on through the range, all replacements one undo
+    // step once no prompt is left. Returns the number of occurrences found, skipped ones
+    // included. An invalid pattern raises the engine's error before anything changes.
+    int FindAndReplace(QByteArrayView search, QByteArrayView replacement, SearchOptions options);
+    // Asked before each replacement while Prompt holds; line and column (1-based) give the
+    // occurrence's start, which is selected.
+    std::function<ReplaceAction(TCustomEditor* sender, const QByteArray& search, const QByteArray& replacement,
+                                int line, int column)> OnReplaceText;
+
     // ---- word wrap -------------------------------------------------------------------------
     bool WordWrap() const { return wrap_ != nullptr; }
     void SetWordWrap(bool wrap);
@@ -405,6 +423,8 @@ private:
     bool wantReturns_ = true;
     TEditorCaretType insertCaret_ = ctVerticalLine;
     TEditorCaretType overwriteCaret_ = ctBlock;
+
+    TEditorSearchCustom* searchEngine_ = nullptr;
 
     TEditorUndoList undoList_;
     TEditorUndoList redoList_;

@@ -16,3 +16,6 @@ enum class SearchOption : quint8 {
 };
 Q_DECLARE_FLAGS(SearchOptions, SearchOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(SearchOptions)
+
+// The answer for one occurrence when a replace asks before replacing.
+enum class ReplaceAction { Cancel = 0, Skip = 1, Replace = 2, ReplaceAll = 3 };
