@@ -283,7 +283,8 @@ void TEditorStringList::assignText(Rec& r, QByteArrayView s)
     if (r.length > 0 && n <= r.length) {
         const quint64 l = r.location();
         char* d = blocks_[int(l >> BlockShift)].bytes.data() + (l & OffsetMask);
-        std::memmove(d, s.data(), n);
+        if (n > 0)   // an empty view may carry no pointer at all
+            std::memmove(d, s.data(), n);
         garbage_ += r.length - n;
         r.length = n;
         return;

@@ -260,7 +260,7 @@ int RegexMatcher::matchBackReference(const unsigned char* node, int pos) const
         return -1;
     const int from = starts_[g], len = ends_[g] - starts_[g];
     if (op(node) == RegexOp::BackRef)
-        return (n_ - pos >= len && std::memcmp(s_ + pos, s_ + from, size_t(len)) == 0) ? pos + len : -1;
+        return (n_ - pos >= len && (len == 0 || std::memcmp(s_ + pos, s_ + from, size_t(len)) == 0)) ? pos + len : -1;
     int q = pos;
     for (int k = 0; k < len;) {
         if (q >= n_)

@@ -95,3 +95,46 @@ QString FileTypeName(const QString& fileName, bool isFolder)
         return QStringLiteral("Unknown File");
     return suffix.toUpper() + QStringLiteral("-File");
 }
+
+QString UnescapeText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c != u'\\' || i == n - 1) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QChar next = text[i + 1];
+        if (next.isDigit() && next.unicode() < 128) {
+            qsizetype j = i + 1;
+            int value = 0;
+            while (j < n && j < i + 4 && text[j].unicode() >= '0' && text[j].unicode() <= '9')
+                value = value * 10 + (text[j++].unicode() - '0');
+            if (value < 256)
+                out += QChar(value);
+            else
+                out += text.mid(i + 1, j - i - 1);
+            i = j;
+            continue;
+        }
+        switch (next.unicode()) {
+        case '\\': out += u'\\'; break;
+        case 'n': out += QStringLiteral("\r\n"); break;
+        case 'r': out += QChar(13); break;
+        case 'f': out += QChar(10); break;
+        case 't': out += QChar(9); break;
+        case 's': out += u' '; break;
+        case 'a': out += QChar(7); break;
+        case 'b': out += QChar(8); break;
+        case 'v': out += QChar(11); break;
+        default: out += next; break;
+        }
+        i += 2;
+    }
+    return out;
+}

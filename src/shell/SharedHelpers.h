@@ -27,3 +27,9 @@ QString VersionInfoString(const QString& programFile, const QString& name);
 // "Folder" for a folder; otherwise the system's type name for the file name's extension
 // (the file is not touched), else "<EXT>-File", or "Unknown File" without an extension.
 QString FileTypeName(const QString& fileName, bool isFolder);
+
+// A replacement text with its escape sequences resolved: "\\" a backslash, "\n" CR LF,
+// "\r" CR, "\f" LF, "\t" tab, "\s" a blank, "\a" 7, "\b" 8, "\v" 11, a backslash and up to
+// three decimal digits the character of that code below 256 (from 256 on the digits stay);
+// before any other character the backslash goes. A backslash at the very end stays.
+QString UnescapeText(const QString& text);

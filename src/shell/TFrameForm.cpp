@@ -2,6 +2,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "documents/EditCommands.h"
+#include "search/dialogs/SearchCommands.h"
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
@@ -92,6 +93,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     recentFiles_ = std::make_unique<RecentFiles>(*this);
     documentCommands_ = std::make_unique<DocumentCommands>(*this);
     editCommands_ = std::make_unique<EditCommands>(*this);
+    searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
     buildMenus();
     restorePlacement();

@@ -19,6 +19,7 @@ class QTimer;
 class QToolBar;
 class DocumentCommands;
 class EditCommands;
+class SearchCommands;
 class HighlighterCatalogue;
 class RecentFiles;
 class TCustomHighlighter;
@@ -61,6 +62,7 @@ public:
     HighlighterCatalogue& catalogue() { return *catalogue_; }
     const std::vector<TCustomHighlighter*>& highlighters() const { return highlighterPointers_; }
     DocumentCommands& documentCommands() { return *documentCommands_; }
+    SearchCommands& searchCommands() { return *searchCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -134,5 +136,6 @@ private:
     std::unique_ptr<RecentFiles> recentFiles_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     std::unique_ptr<EditCommands> editCommands_;
+    std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
 };

@@ -1,5 +1,7 @@
 #include "shell/UserDialogs.h"
 
+#include "search/dialogs/SearchDialogs.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -59,4 +61,28 @@ QString UserDialogs::qtFilter(const QString& filter)
         out << QStringLiteral("%1 (%2)").arg(description, masks);
     }
     return out.join(QStringLiteral(";;"));
+}
+
+bool UserDialogs::editSearch(QWidget* parent, bool replace, SearchDialogValues& values)
+{
+    TTextSearchDialog dialog(parent, replace);
+    dialog.setValues(values);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    values = dialog.values();
+    return true;
+}
+
+ReplaceAction UserDialogs::confirmReplace(QWidget* parent, const QRect& area, int x, int lowerY, int upperY,
+                                          const QString& searchText)
+{
+    TConfirmReplaceDialog dialog(parent);
+    dialog.PlaceNear(area, x, lowerY, upperY, searchText);
+    // Closing the window answers Cancel.
+    switch (dialog.exec()) {
+    case TConfirmReplaceDialog::Replace: return ReplaceAction::Replace;
+    case TConfirmReplaceDialog::Skip: return ReplaceAction::Skip;
+    case TConfirmReplaceDialog::ReplaceAll: return ReplaceAction::ReplaceAll;
+    default: return ReplaceAction::Cancel;
+    }
 }

@@ -1,10 +1,14 @@
 // The questions, messages and file choosers the frame shows, behind one replaceable object.
 #pragma once
 
+#include "search/SearchOptions.h"
+
 #include <QString>
 #include <QStringList>
 
+class QRect;
 class QWidget;
+struct SearchDialogValues;
 
 // Message boxes carry the application's title "Norvel". Tests replace the object with
 // one that answers from a script, so that every prompt can be exercised headless.
@@ -23,6 +27,13 @@ public:
     // Empty when cancelled. filter uses the "Description|*.a;*.b|..." form.
     virtual QStringList openFileNames(QWidget* parent, const QString& folder, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& suggestion, const QString& filter);
+    // The find dialog (or the replace dialog) showing values; true, with values as the
+    // user left them, when it was closed with OK.
+    virtual bool editSearch(QWidget* parent, bool replace, SearchDialogValues& values);
+    // "Replace this occurence of ...?" placed next to the occurrence (see
+    // TConfirmReplaceDialog::PlaceNear).
+    virtual ReplaceAction confirmReplace(QWidget* parent, const QRect& area, int x, int lowerY, int upperY,
+                                         const QString& searchText);
 
     // "Description|*.a;*.b|Other|*.c" as Qt's ";;"-separated filter list.
     static QString qtFilter(const QString& filter);

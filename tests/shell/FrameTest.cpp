@@ -5,6 +5,8 @@
 #include "editor/TCustomEditor.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
+#include "search/dialogs/SearchCommands.h"
+#include "search/dialogs/SearchDialogs.h"
 #include "shell/SettingsStore.h"
 #include "shell/TDocumentTabBar.h"
 #include "shell/TFrameForm.h"
@@ -36,6 +38,11 @@ public:
     std::deque<Answer> answers;
     std::deque<QString> saveNames;
     QStringList openNames;
+    // The find dialogs: what each was shown, and what the user then leaves in it (no
+    // entry left: Cancel).
+    std::vector<SearchDialogValues> searchShown;
+    std::deque<std::function<void(SearchDialogValues&)>> searchEdits;
+    std::deque<ReplaceAction> replaceAnswers;
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
@@ -49,6 +56,23 @@ public:
         QString name = saveNames.front();
         saveNames.pop_front();
         return name;
+    }
+
+    bool editSearch(QWidget*, bool, SearchDialogValues& values) override
+    {
+        searchShown.push_back(values);
+        if (searchEdits.empty()) return false;
+        searchEdits.front()(values);
+        searchEdits.pop_front();
+        return true;
+    }
+    ReplaceAction confirmReplace(QWidget*, const QRect&, int, int, int, const QString& searchText) override
+    {
+        shown << "confirm: " + searchText;
+        if (replaceAnswers.empty()) return ReplaceAction::Cancel;
+        const ReplaceAction a = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return a;
     }
 
 private:
@@ -165,7 +189,7 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
     setting("General", "NewOnStart", "0");
     TFrameForm frame(&dialogs);
     frame.show();
-    for (const char* name : {"actSave", "actSearch", "actCut", "actCaseUpper", "actHTMLBold", "actClose"})
+    for (const char* name : {"actSave", "actSearch", "actSearchNext", "actReplace", "actCut", "actCaseUpper", "actHTMLBold", "actClose"})
         EXPECT_FALSE(enabled(frame, name)) << name;
     for (const char* name : {"actFileNew", "actFileOpen", "actExit"})
         EXPECT_TRUE(enabled(frame, name)) << name;
@@ -188,7 +212,8 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
     EXPECT_TRUE(enabled(frame, "actNext"));
     EXPECT_TRUE(enabled(frame, "actPrev"));
     EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled2");
-    EXPECT_FALSE(enabled(frame, "actSearch")) << "a command whose work is not built stays disabled";
+    EXPECT_TRUE(enabled(frame, "actSearch"));
+    EXPECT_FALSE(enabled(frame, "actGotoLine")) << "a command whose work is not built stays disabled";
 }
 
 TEST_F(FrameTest, StatusBarShowsCaretModifiedModeHighlighterAndFile)
@@ -348,6 +373,132 @@ TEST_F(FrameTest, AnAddressNothingCanOpenIsReported)
     TFrameForm frame(&dialogs);
     trigger(frame, "actHomepage");
     EXPECT_EQ(dialogs.shown, QStringList{"error: Unable to open http://[broken"});
+}
+
+// ---- find and replace ------------------------------------------------------------------------
+
+auto searchFor(QString text, QString replacement = {}, bool escapes = false, bool regex = false)
+{
+    return [=](SearchDialogValues& v) {
+        v.searchText = text;
+        v.replaceText = replacement;
+        v.escapeSequences = escapes;
+        v.regularExpression = regex;
+    };
+}
+
+TEST_F(FrameTest, TheFindDialogOffersTheOneLineSelectionOrTheWordAtTheCaret)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TCustomEditor& e = frame.OpenDocument(file("a.txt", "alpha beta\r\ngamma  delta"))->engine();
+    e.PlaceCaretAndSelection({6, 1}, {1, 1}, {6, 1});
+    trigger(frame, "actSearch");
+    e.PlaceCaretAndSelection({3, 2}, {3, 1}, {3, 2});
+    trigger(frame, "actSearch");
+    e.SetCaretXY({7, 2});
+    trigger(frame, "actSearch");
+    ASSERT_EQ(dialogs.searchShown.size(), 3u);
+    EXPECT_EQ(dialogs.searchShown[0].searchText, "alpha");
+    EXPECT_EQ(dialogs.searchShown[1].searchText, "gamma") << "a selection over two lines gives the word";
+    EXPECT_EQ(dialogs.searchShown[2].searchText, "") << "between two blanks";
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << "cancelled dialogs search nothing";
+}
+
+TEST_F(FrameTest, SearchHistoryKeepsTheNewestTenAndOneSpellingOfAWord)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    frame.OpenDocument(file("a.txt", "text"));
+    for (int i = 0; i <= 10; ++i) {
+        dialogs.searchEdits.push_back(searchFor(QStringLiteral("p%1").arg(i)));
+        trigger(frame, "actSearch");
+    }
+    QStringList history = frame.searchCommands().state().searchHistory;
+    ASSERT_EQ(history.size(), 10);
+    EXPECT_EQ(history.first(), "p10");
+    EXPECT_EQ(history.last(), "p1");
+    EXPECT_EQ(dialogs.searchShown.back().searchHistory.first(), "p9") << "the dialog shows the history";
+
+    dialogs.searchEdits = {searchFor("foo"), searchFor("Foo")};
+    trigger(frame, "actSearch");
+    trigger(frame, "actSearch");
+    history = frame.searchCommands().state().searchHistory;
+    EXPECT_EQ(history.first(), "Foo");
+    EXPECT_EQ(history.filter("foo", Qt::CaseInsensitive).size(), 1);
+}
+
+TEST_F(FrameTest, FindNextAndPreviousWalkFromTheCaretWithoutWrappingAround)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TCustomEditor& e = frame.OpenDocument(file("a.txt", "ab ab"))->engine();
+    trigger(frame, "actSearchNext");
+    EXPECT_EQ(dialogs.shown, QStringList{"error: Text not found!"}) << "nothing to look for yet";
+
+    e.SetCaretXY({5, 1});
+    dialogs.searchEdits = {searchFor("ab")};
+    trigger(frame, "actSearch");
+    EXPECT_EQ(e.SelectionStart(), (TBufferCoord{1, 1})) << "the first search covers the whole document";
+    trigger(frame, "actSearchNext");
+    EXPECT_EQ(e.SelectionStart(), (TBufferCoord{4, 1}));
+    EXPECT_EQ(e.CaretXY(), (TBufferCoord{6, 1}));
+    dialogs.shown.clear();
+    trigger(frame, "actSearchNext");
+    EXPECT_EQ(dialogs.shown, QStringList{"error: Text not found!"});
+    EXPECT_FALSE(e.SelAvail());
+    EXPECT_EQ(e.CaretXY(), (TBufferCoord{6, 1}));
+    trigger(frame, "actSearchPrev");
+    EXPECT_EQ(e.SelectionStart(), (TBufferCoord{4, 1}));
+    EXPECT_EQ(e.CaretXY(), (TBufferCoord{4, 1}));
+}
+
+TEST_F(FrameTest, ReplaceAsksForEachOccurrenceAndResolvesEscapeSequences)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TCustomEditor& e = frame.OpenDocument(file("a.txt", "a a a"))->engine();
+    dialogs.searchEdits = {searchFor("a", "bb")};
+    dialogs.replaceAnswers = {ReplaceAction::ReplaceAll};
+    trigger(frame, "actReplace");
+    EXPECT_EQ(e.Text(), "bb bb bb");
+    EXPECT_EQ(dialogs.shown, QStringList{"confirm: a"});
+    e.Undo();
+    EXPECT_EQ(e.Text(), "a a a") << "one undo step";
+
+    dialogs.shown.clear();
+    dialogs.searchEdits = {searchFor("a", "a")};
+    trigger(frame, "actReplace");
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << "replacing a text by itself asks nothing and reports nothing";
+
+    e.SetText("x,y");
+    dialogs.searchEdits = {searchFor(",", "\\n", true)};
+    dialogs.replaceAnswers = {ReplaceAction::Replace};
+    trigger(frame, "actReplace");
+    EXPECT_EQ(e.Text(), "x\r\ny");
+    EXPECT_EQ(frame.searchCommands().state().replaceText, "\\n") << "kept as typed";
+
+    dialogs.shown.clear();
+    dialogs.searchEdits = {searchFor("(", "z", false, true)};
+    trigger(frame, "actReplace");
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].startsWith("error: ")) << dialogs.shown[0].toStdString();
+    EXPECT_NE(dialogs.shown[0], "error: Text not found!");
+    EXPECT_EQ(e.Text(), "x\r\ny");
+}
+
+TEST(ConfirmReplacePlacement, BesideTheOccurrenceInsideTheWindow)
+{
+    const QRect area(100, 100, 600, 300);   // two thirds of the height: y 300
+    EXPECT_EQ(TConfirmReplaceDialog::placement({200, 80}, area, 150, 140, 120), QPoint(150, 144)) << "below";
+    EXPECT_EQ(TConfirmReplaceDialog::placement({200, 80}, area, 650, 320, 300), QPoint(500, 216))
+        << "above, and kept inside on the right";
+    EXPECT_EQ(TConfirmReplaceDialog::placement({700, 80}, area, 650, 140, 120), QPoint(50, 144))
+        << "a wider dialog is centred";
 }
 
 } // namespace

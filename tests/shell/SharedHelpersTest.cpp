@@ -71,4 +71,27 @@ TEST(VersionInfoString, KnowsThisProgramOnly)
     EXPECT_EQ(VersionInfoString("/bin/sh", "FileVersion"), "");
 }
 
+TEST(UnescapeText, SequencesCodesAndTheEdges)
+{
+    const struct {
+        const char* in;
+        QString out;
+    } cases[] = {
+        {"a\\nb", QStringLiteral("a\r\nb")},
+        {"\\r\\f\\t\\s", QString(QChar(13)) + QChar(10) + QChar(9) + u' '},
+        {"\\a\\b\\v", QString(QChar(7)) + QChar(8) + QChar(11)},
+        {"x\\\\n", QStringLiteral("x\\n")},
+        {"\\065BC", QStringLiteral("ABC")},
+        {"\\0655", QStringLiteral("A5")},
+        {"\\9x", QString(QChar(9)) + u'x'},
+        {"\\300", QStringLiteral("300")},
+        {"\\q", QStringLiteral("q")},
+        {"end\\", QStringLiteral("end\\")},
+        {"\\", QStringLiteral("\\")},
+        {"", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnescapeText(QString::fromLatin1(c.in)), c.out) << c.in;
+}
+
 } // namespace

@@ -1,0 +1,153 @@
+#include "search/dialogs/SearchCommands.h"
+
+#include "documents/TEditForm.h"
+#include "editor/TCustomEditor.h"
+#include "editor/view/TEditor.h"
+#include "search/dialogs/SearchDialogs.h"
+#include "shell/NorvelError.h"
+#include "shell/SharedHelpers.h"
+#include "shell/TFrameForm.h"
+#include "shell/UserDialogs.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr int HistoryLimit = 10;
+
+// Between the dialogs' text and the document's bytes, character by character.
+QString documentText(const CharacterSet& charset, QByteArrayView bytes)
+{
+    QList<uint> codes;
+    for (qsizetype i = 0; i < bytes.size();) {
+        int length = 1;
+        codes << uint(charset.decode(bytes, i, &length));
+        i += qMax(1, length);
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
+}
+
+QByteArray documentBytes(const CharacterSet& charset, const QString& text)
+{
+    QByteArray out;
+    for (char32_t code : text.toUcs4()) charset.appendEncoded(out, code);
+    return out;
+}
+
+} // namespace
+
+SearchCommands::SearchCommands(TFrameForm& frame) : frame_(frame)
+{
+    TActionList& a = frame_.actions();
+    a.handle("actSearch", [this] { ShowSearchDialog(false); });
+    a.handle("actReplace", [this] { ShowSearchDialog(true); });
+    a.handle("actSearchNext", [this] { RunSearch(false, false); });
+    a.handle("actSearchPrev", [this] { RunSearch(false, true); });
+}
+
+void SearchCommands::pushHistory(QStringList& history, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    history.removeIf([&](const QString& entry) { return entry.compare(text, Qt::CaseInsensitive) == 0; });
+    history.prepend(text);
+    while (history.size() > HistoryLimit) history.removeLast();
+}
+
+void SearchCommands::ShowSearchDialog(bool replace)
+{
+    TEditForm* document = frame_.ActiveDocument();
+    if (!document)
+        return;
+    const TCustomEditor& e = document->engine();
+    SearchDialogValues v;
+    // A selection within one line is what to look for; otherwise the word at the caret.
+    const bool oneLine = e.SelAvail() && e.SelectionStart().LineNumber == e.SelectionFinish().LineNumber;
+    v.searchText = documentText(e.Charset(), oneLine ? e.SelectedText() : e.WordAtCursor());
+    v.searchHistory = state_.searchHistory;
+    v.backwards = state_.backwards;
+    v.matchCase = state_.matchCase;
+    v.fromCaret = state_.fromCaret;
+    v.selectedOnly = state_.selectedOnly;
+    v.wholeWords = state_.wholeWords;
+    v.regularExpression = state_.regularExpression;
+    if (replace) {
+        v.replaceText = state_.replaceText;
+        v.replaceHistory = state_.replaceHistory;
+        v.escapeSequences = state_.escapeSequences;
+    }
+    if (!frame_.dialogs().editSearch(&frame_, replace, v))
+        return;
+
+    pushHistory(v.searchHistory, v.searchText);
+    state_.searchHistory = v.searchHistory.mid(0, HistoryLimit);
+    state_.searchText = v.searchText;
+    state_.backwards = v.backwards;
+    state_.matchCase = v.matchCase;
+    state_.fromCaret = v.fromCaret;
+    state_.selectedOnly = v.selectedOnly;
+    state_.wholeWords = v.wholeWords;
+    state_.regularExpression = v.regularExpression;
+    if (replace) {
+        pushHistory(v.replaceHistory, v.replaceText);
+        state_.replaceHistory = v.replaceHistory.mid(0, HistoryLimit);
+        state_.replaceText = v.replaceText;
+        state_.escapeSequences = v.escapeSequences;
+    }
+    state_.continueFromCaret = v.fromCaret;
+    if (!state_.searchText.isEmpty()) {
+        RunSearch(replace, v.backwards);
+        state_.continueFromCaret = true;
+    }
+}
+
+void SearchCommands::RunSearch(bool replace, bool backwards)
+{
+    TEditForm* document = frame_.ActiveDocument();
+    if (!document)
+        return;
+    TCustomEditor& e = document->engine();
+
+    SearchOptions options;
+    if (replace) options |= SearchOption::Replace | SearchOption::ReplaceAll | SearchOption::Prompt;
+    if (backwards) options |= SearchOption::Backwards;
+    if (state_.matchCase) options |= SearchOption::MatchCase;
+    if (!state_.continueFromCaret) options |= SearchOption::EntireScope;
+    if (state_.selectedOnly) options |= SearchOption::SelectedOnly;
+    if (state_.wholeWords) options |= SearchOption::WholeWord;
+    const QString replacement =
+        replace && state_.escapeSequences ? UnescapeText(state_.replaceText) : state_.replaceText;
+
+    e.SetSearchEngine(state_.regularExpression ? static_cast<TEditorSearchCustom*>(&regex_) : &plain_);
+    e.OnReplaceText = [this, document](TCustomEditor*, const QByteArray& search, const QByteArray& with,
+                                       int line, int column) { return confirm(*document, search, with, line, column); };
+    int found = 0;
+    try {
+        found = e.FindAndReplace(documentBytes(e.Charset(), state_.searchText),
+                                 documentBytes(e.Charset(), replacement), options);
+    } catch (const ENorvelError& error) {
+        e.OnReplaceText = nullptr;
+        frame_.dialogs().error(&frame_, error.message());
+        return;
+    }
+    e.OnReplaceText = nullptr;
+    if (found == 0) {
+        QApplication::beep();
+        frame_.dialogs().error(&frame_, QStringLiteral("Text not found!"));
+        e.SetCaretXY(backwards ? e.SelectionStart() : e.SelectionFinish());
+    }
+}
+
+ReplaceAction SearchCommands::confirm(TEditForm& document, const QByteArray& search, const QByteArray& replacement,
+                                      int line, int column)
+{
+    if (search == replacement)
+        return ReplaceAction::Skip;
+    TEditor& view = document.editor();
+    const TCustomEditor& e = document.engine();
+    const QPoint cell = view.RowColumnToPixels(e.BufferToDisplayPos({column, line}));
+    const QPoint upper = view.viewport()->mapToGlobal(cell);
+    const QRect area(document.mapToGlobal(QPoint(0, 0)), document.size());
+    return frame_.dialogs().confirmReplace(&frame_, area, upper.x(), upper.y() + view.LineHeight(), upper.y(),
+                                           documentText(e.Charset(), search));
+}

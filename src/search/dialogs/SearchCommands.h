@@ -1,0 +1,57 @@
+// Find, Find Next, Find Previous and Replace: the frame's side of find and replace.
+#pragma once
+
+#include "search/TEditorRegexSearch.h"
+#include "search/TEditorSearch.h"
+
+#include <QString>
+#include <QStringList>
+
+class TEditForm;
+class TFrameForm;
+
+// What the last find or replace dialog left, kept for the whole run and never written to
+// the settings file.
+struct SearchState {
+    QString searchText;
+    QStringList searchHistory;    // at most 10, newest first
+    QString replaceText;          // as typed: escape sequences unresolved
+    QStringList replaceHistory;
+    bool backwards = false;
+    bool matchCase = false;
+    bool fromCaret = false;
+    bool selectedOnly = false;
+    bool wholeWords = false;
+    bool regularExpression = false;
+    bool escapeSequences = false;
+    // Whether Find Next and Find Previous start at the caret (false until a dialog ran).
+    bool continueFromCaret = false;
+};
+
+class SearchCommands {
+public:
+    explicit SearchCommands(TFrameForm& frame);
+
+    // Find... and Replace: the dialog, prefilled from the selection or the word at the
+    // caret; on OK the settings are kept and, with a search text, the search runs.
+    void ShowSearchDialog(bool replace);
+    // One search (or a replace of every occurrence, asking for each) with the kept
+    // settings in the active document. Nothing found: a beep, "Text not found!", and the
+    // selection collapsed to its end (to its start going backwards).
+    void RunSearch(bool replace, bool backwards);
+
+    const SearchState& state() const { return state_; }
+
+    // Moves a non-empty text to the top of a history (an entry equal but for case goes)
+    // and keeps the newest ten.
+    static void pushHistory(QStringList& history, const QString& text);
+
+private:
+    ReplaceAction confirm(TEditForm& document, const QByteArray& search, const QByteArray& replacement,
+                          int line, int column);
+
+    TFrameForm& frame_;
+    SearchState state_;
+    TEditorSearch plain_;
+    TEditorRegexSearch regex_;
+};
