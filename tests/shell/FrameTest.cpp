@@ -416,7 +416,7 @@ TEST_F(FrameTest, SearchHistoryKeepsTheNewestTenAndOneSpellingOfAWord)
         dialogs.searchEdits.push_back(searchFor(QStringLiteral("p%1").arg(i)));
         trigger(frame, "actSearch");
     }
-    QStringList history = frame.searchCommands().state().searchHistory;
+    QStringList history = frame.searchCommands().state().last.searchHistory;
     ASSERT_EQ(history.size(), 10);
     EXPECT_EQ(history.first(), "p10");
     EXPECT_EQ(history.last(), "p1");
@@ -425,7 +425,7 @@ TEST_F(FrameTest, SearchHistoryKeepsTheNewestTenAndOneSpellingOfAWord)
     dialogs.searchEdits = {searchFor("foo"), searchFor("Foo")};
     trigger(frame, "actSearch");
     trigger(frame, "actSearch");
-    history = frame.searchCommands().state().searchHistory;
+    history = frame.searchCommands().state().last.searchHistory;
     EXPECT_EQ(history.first(), "Foo");
     EXPECT_EQ(history.filter("foo", Qt::CaseInsensitive).size(), 1);
 }
@@ -480,7 +480,7 @@ TEST_F(FrameTest, ReplaceAsksForEachOccurrenceAndResolvesEscapeSequences)
     dialogs.replaceAnswers = {ReplaceAction::Replace};
     trigger(frame, "actReplace");
     EXPECT_EQ(e.Text(), "x\r\ny");
-    EXPECT_EQ(frame.searchCommands().state().replaceText, "\\n") << "kept as typed";
+    EXPECT_EQ(frame.searchCommands().state().last.replaceText, "\\n") << "kept as typed";
 
     dialogs.shown.clear();
     dialogs.searchEdits = {searchFor("(", "z", false, true)};

@@ -60,42 +60,25 @@ void SearchCommands::ShowSearchDialog(bool replace)
     if (!document)
         return;
     const TCustomEditor& e = document->engine();
-    SearchDialogValues v;
+    SearchDialogValues v = state_.last;
     // A selection within one line is what to look for; otherwise the word at the caret.
     const bool oneLine = e.SelAvail() && e.SelectionStart().LineNumber == e.SelectionFinish().LineNumber;
     v.searchText = documentText(e.Charset(), oneLine ? e.SelectedText() : e.WordAtCursor());
-    v.searchHistory = state_.searchHistory;
-    v.backwards = state_.backwards;
-    v.matchCase = state_.matchCase;
-    v.fromCaret = state_.fromCaret;
-    v.selectedOnly = state_.selectedOnly;
-    v.wholeWords = state_.wholeWords;
-    v.regularExpression = state_.regularExpression;
-    if (replace) {
-        v.replaceText = state_.replaceText;
-        v.replaceHistory = state_.replaceHistory;
-        v.escapeSequences = state_.escapeSequences;
-    }
     if (!frame_.dialogs().editSearch(&frame_, replace, v))
         return;
 
     pushHistory(v.searchHistory, v.searchText);
-    state_.searchHistory = v.searchHistory.mid(0, HistoryLimit);
-    state_.searchText = v.searchText;
-    state_.backwards = v.backwards;
-    state_.matchCase = v.matchCase;
-    state_.fromCaret = v.fromCaret;
-    state_.selectedOnly = v.selectedOnly;
-    state_.wholeWords = v.wholeWords;
-    state_.regularExpression = v.regularExpression;
     if (replace) {
         pushHistory(v.replaceHistory, v.replaceText);
-        state_.replaceHistory = v.replaceHistory.mid(0, HistoryLimit);
-        state_.replaceText = v.replaceText;
-        state_.escapeSequences = v.escapeSequences;
+    } else {
+        // The find dialog has no replacement to change.
+        v.replaceText = state_.last.replaceText;
+        v.replaceHistory = state_.last.replaceHistory;
+        v.escapeSequences = state_.last.escapeSequences;
     }
+    state_.last = v;
     state_.continueFromCaret = v.fromCaret;
-    if (!state_.searchText.isEmpty()) {
+    if (!v.searchText.isEmpty()) {
         RunSearch(replace, v.backwards);
         state_.continueFromCaret = true;
     }
@@ -111,19 +94,19 @@ void SearchCommands::RunSearch(bool replace, bool backwards)
     SearchOptions options;
     if (replace) options |= SearchOption::Replace | SearchOption::ReplaceAll | SearchOption::Prompt;
     if (backwards) options |= SearchOption::Backwards;
-    if (state_.matchCase) options |= SearchOption::MatchCase;
+    const SearchDialogValues& last = state_.last;
+    if (last.matchCase) options |= SearchOption::MatchCase;
     if (!state_.continueFromCaret) options |= SearchOption::EntireScope;
-    if (state_.selectedOnly) options |= SearchOption::SelectedOnly;
-    if (state_.wholeWords) options |= SearchOption::WholeWord;
-    const QString replacement =
-        replace && state_.escapeSequences ? UnescapeText(state_.replaceText) : state_.replaceText;
+    if (last.selectedOnly) options |= SearchOption::SelectedOnly;
+    if (last.wholeWords) options |= SearchOption::WholeWord;
+    const QString replacement = replace && last.escapeSequences ? UnescapeText(last.replaceText) : last.replaceText;
 
-    e.SetSearchEngine(state_.regularExpression ? static_cast<TEditorSearchCustom*>(&regex_) : &plain_);
+    e.SetSearchEngine(last.regularExpression ? static_cast<TEditorSearchCustom*>(&regex_) : &plain_);
     e.OnReplaceText = [this, document](TCustomEditor*, const QByteArray& search, const QByteArray& with,
                                        int line, int column) { return confirm(*document, search, with, line, column); };
     int found = 0;
     try {
-        found = e.FindAndReplace(documentBytes(e.Charset(), state_.searchText),
+        found = e.FindAndReplace(documentBytes(e.Charset(), last.searchText),
                                  documentBytes(e.Charset(), replacement), options);
     } catch (const ENorvelError& error) {
         e.OnReplaceText = nullptr;

@@ -3,27 +3,17 @@
 
 #include "search/TEditorRegexSearch.h"
 #include "search/TEditorSearch.h"
+#include "search/dialogs/SearchDialogs.h"
 
-#include <QString>
 #include <QStringList>
 
 class TEditForm;
 class TFrameForm;
 
 // What the last find or replace dialog left, kept for the whole run and never written to
-// the settings file.
+// the settings file. The replacement is kept as typed, escape sequences unresolved.
 struct SearchState {
-    QString searchText;
-    QStringList searchHistory;    // at most 10, newest first
-    QString replaceText;          // as typed: escape sequences unresolved
-    QStringList replaceHistory;
-    bool backwards = false;
-    bool matchCase = false;
-    bool fromCaret = false;
-    bool selectedOnly = false;
-    bool wholeWords = false;
-    bool regularExpression = false;
-    bool escapeSequences = false;
+    SearchDialogValues last;
     // Whether Find Next and Find Previous start at the caret (false until a dialog ran).
     bool continueFromCaret = false;
 };
