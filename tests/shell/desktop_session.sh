@@ -5,6 +5,7 @@
 #   - Ctrl+S saves it;
 #   - a dialog (Save All's save dialog for the untitled document) closed with Escape
 #     hands the keyboard back to the editor;
+#   - Ctrl+F finds and selects what is typed into its dialog;
 #   - Alt+F4 leaves through the exit sequence, which writes the settings file.
 # Usage: desktop_session.sh PATH-TO-NORVEL
 set -euo pipefail
@@ -56,6 +57,16 @@ until_ok 10 frame_focused || fail "the keyboard did not come back to the frame a
 xdotool type --delay 20 "Y"
 xdotool key ctrl+s
 until_ok 10 document_is "ZYone" || fail "keystrokes after the dialog did not reach the editor"
+
+# Find: Ctrl+F, the pattern, Return selects the occurrence; typing replaces it.
+xdotool key ctrl+f
+until_ok 10 dialog_focused || fail "Ctrl+F did not show the find dialog"
+xdotool type --delay 20 "one"
+xdotool key Return
+until_ok 10 frame_focused || fail "the keyboard did not come back after the find dialog"
+xdotool type --delay 20 "1"
+xdotool key ctrl+s
+until_ok 10 document_is "ZY1" || fail "the find dialog did not select the occurrence"
 
 xdotool key alt+F4
 until_ok 20 bash -c "! kill -0 $npid" || fail "Alt+F4 did not exit"
