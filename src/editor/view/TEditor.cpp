@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QInputMethod>
@@ -561,6 +562,15 @@ void TEditor::paintEvent(QPaintEvent* event)
     }
     engine_.DoOnPaintTransient(ttAfter);
 
+    const QRect composing = preeditRect();
+    if (!composing.isEmpty() && event->region().intersects(composing)) {
+        painter.fillRect(composing, background);
+        painter.setFont(font_);
+        painter.setPen(EditorColor(fontColor_, palette()));
+        painter.drawText(composing.left(), composing.top() + TextBaseline(), preedit_);
+        painter.drawLine(composing.left(), composing.bottom() - 1, composing.right(), composing.bottom() - 1);
+    }
+
     if (event->region().intersects(drawnCaret_))
         drawnCaret_ = QRect();
     const QRect caret = CaretPixelRect();
@@ -656,9 +666,20 @@ void TEditor::keyReleaseEvent(QKeyEvent* event)
 
 void TEditor::inputMethodEvent(QInputMethodEvent* event)
 {
+    viewport()->update(preeditRect());
     if (!event->commitString().isEmpty())
         engine_.ImeResult(event->commitString());
+    preedit_ = event->preeditString();
+    viewport()->update(preeditRect());
     event->accept();
+}
+
+QRect TEditor::preeditRect() const
+{
+    if (preedit_.isEmpty())
+        return {};
+    const QPoint origin = RowColumnToPixels(engine_.DisplayXY());
+    return QRect(origin, QSize(QFontMetrics(font_).horizontalAdvance(preedit_) + 1, lineHeight_));
 }
 
 QVariant TEditor::inputMethodQuery(Qt::InputMethodQuery query) const

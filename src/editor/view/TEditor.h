@@ -233,6 +233,10 @@ private:
     QTimer caretTimer_;
     bool caretBlinkOn_ = true;
     QRect drawnCaret_;   // where the caret was drawn last, in viewport pixels
+    // What the input method is composing: drawn at the caret, underlined, until it is
+    // committed (and then typed) or dropped.
+    QString preedit_;
+    QRect preeditRect() const;
     QPainter* painter_ = nullptr;   // set while a paint runs
     bool updatingBars_ = false;
     TScrollHint* scrollHint_ = nullptr;

@@ -71,6 +71,27 @@ TEST(EditorInput, InputMethodCommitStringIsInserted)
     EXPECT_EQ(f.engine().CaretXY(), (TBufferCoord{8, 1}));
 }
 
+TEST(EditorInput, TextBeingComposedIsDrawnUnderlinedAtTheCaretUntilItEnds)
+{
+    F f("ab");
+    f.engine().SetCaretXY({2, 1});
+    const QRect cell = f.cellRect(3, 1);
+    auto underlined = [&] {
+        return f.render().pixelColor(cell.center().x(), cell.bottom() - 1) == rgb(F::Black);
+    };
+    EXPECT_FALSE(underlined());
+    QInputMethodEvent composing(QStringLiteral("xyz"), {});
+    QCoreApplication::sendEvent(&f.ed(), &composing);
+    EXPECT_TRUE(underlined());
+    EXPECT_EQ(lines(f.engine()), QByteArray("ab")) << "nothing is typed before the commit";
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("x"));
+    QCoreApplication::sendEvent(&f.ed(), &committed);
+    EXPECT_FALSE(underlined());
+    EXPECT_EQ(lines(f.engine()), QByteArray("axb"));
+}
+
 TEST(EditorInput, WheelScrollsByWholeNotches)
 {
     QByteArray text;
