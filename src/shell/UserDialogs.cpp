@@ -3,6 +3,7 @@
 #include "search/dialogs/SearchDialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -61,6 +62,14 @@ QString UserDialogs::qtFilter(const QString& filter)
         out << QStringLiteral("%1 (%2)").arg(description, masks);
     }
     return out.join(QStringLiteral(";;"));
+}
+
+bool UserDialogs::askText(QWidget* parent, const QString& caption, const QString& label, QString& value)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, value, &ok);
+    if (ok) value = answer;
+    return ok;
 }
 
 bool UserDialogs::editSearch(QWidget* parent, bool replace, SearchDialogValues& values)

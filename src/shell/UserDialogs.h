@@ -27,6 +27,8 @@ public:
     // Empty when cancelled. filter uses the "Description|*.a;*.b|..." form.
     virtual QStringList openFileNames(QWidget* parent, const QString& folder, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& suggestion, const QString& filter);
+    // A one-line text prompt preset to value; true, with value as entered, on OK.
+    virtual bool askText(QWidget* parent, const QString& caption, const QString& label, QString& value);
     // The find dialog (or the replace dialog) showing values; true, with values as the
     // user left them, when it was closed with OK.
     virtual bool editSearch(QWidget* parent, bool replace, SearchDialogValues& values);

@@ -43,6 +43,7 @@ public:
     std::vector<SearchDialogValues> searchShown;
     std::deque<std::function<void(SearchDialogValues&)>> searchEdits;
     std::deque<ReplaceAction> replaceAnswers;
+    std::deque<QString> textAnswers;   // no entry left: Cancel
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
@@ -58,6 +59,14 @@ public:
         return name;
     }
 
+    bool askText(QWidget*, const QString& caption, const QString&, QString& value) override
+    {
+        shown << caption + ": " + value;
+        if (textAnswers.empty()) return false;
+        value = textAnswers.front();
+        textAnswers.pop_front();
+        return true;
+    }
     bool editSearch(QWidget*, bool, SearchDialogValues& values) override
     {
         searchShown.push_back(values);
@@ -213,7 +222,7 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
     EXPECT_TRUE(enabled(frame, "actPrev"));
     EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled2");
     EXPECT_TRUE(enabled(frame, "actSearch"));
-    EXPECT_FALSE(enabled(frame, "actGotoLine")) << "a command whose work is not built stays disabled";
+    EXPECT_FALSE(enabled(frame, "actFindFiles")) << "a command whose work is not built stays disabled";
 }
 
 TEST_F(FrameTest, StatusBarShowsCaretModifiedModeHighlighterAndFile)
@@ -489,6 +498,25 @@ TEST_F(FrameTest, ReplaceAsksForEachOccurrenceAndResolvesEscapeSequences)
     EXPECT_TRUE(dialogs.shown[0].startsWith("error: ")) << dialogs.shown[0].toStdString();
     EXPECT_NE(dialogs.shown[0], "error: Text not found!");
     EXPECT_EQ(e.Text(), "x\r\ny");
+}
+
+TEST_F(FrameTest, GoToLineKeepsTheColumnAndRejectsWhatIsNoNumber)
+{
+    setting("General", "NewOnStart", "0");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    TCustomEditor& e = frame.OpenDocument(file("a.txt", "abc\r\nabcdef\r\nab"))->engine();
+    e.SetCaretXY({3, 1});
+    dialogs.textAnswers = {"2", "9", "abc"};
+    trigger(frame, "actGotoLine");
+    EXPECT_EQ(e.CaretXY(), (TBufferCoord{3, 2}));
+    trigger(frame, "actGotoLine");
+    EXPECT_EQ(e.CaretXY(), (TBufferCoord{3, 3})) << "kept inside the text";
+    trigger(frame, "actGotoLine");
+    EXPECT_EQ(e.CaretXY(), (TBufferCoord{3, 3}));
+    trigger(frame, "actGotoLine");   // cancelled
+    EXPECT_EQ(dialogs.shown, QStringList({"Go to line: 1", "Go to line: 2", "Go to line: 3",
+                                          "error: 'abc' is not a valid integer value", "Go to line: 3"}));
 }
 
 TEST(ConfirmReplacePlacement, BesideTheOccurrenceInsideTheWindow)

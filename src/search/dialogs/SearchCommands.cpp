@@ -43,6 +43,26 @@ SearchCommands::SearchCommands(TFrameForm& frame) : frame_(frame)
     a.handle("actReplace", [this] { ShowSearchDialog(true); });
     a.handle("actSearchNext", [this] { RunSearch(false, false); });
     a.handle("actSearchPrev", [this] { RunSearch(false, true); });
+    a.handle("actGotoLine", [this] { GoToLine(); });
+}
+
+void SearchCommands::GoToLine()
+{
+    TEditForm* document = frame_.ActiveDocument();
+    if (!document)
+        return;
+    TCustomEditor& e = document->engine();
+    QString answer = QString::number(e.CaretY());
+    if (!frame_.dialogs().askText(&frame_, QStringLiteral("Go to line"), QStringLiteral("Enter line number:"), answer))
+        return;
+    bool ok = false;
+    const int line = answer.trimmed().toInt(&ok);
+    if (!ok) {
+        frame_.dialogs().error(&frame_, QStringLiteral("'%1' is not a valid integer value").arg(answer));
+        return;
+    }
+    // The column stays; the editor keeps the position inside the text.
+    e.SetCaretXY({e.CaretX(), line});
 }
 
 void SearchCommands::pushHistory(QStringList& history, const QString& text)

@@ -1,4 +1,4 @@
-// Find, Find Next, Find Previous and Replace: the frame's side of find and replace.
+// Find, Find Next, Find Previous, Replace and Go to line: the frame's side of the Search menu.
 #pragma once
 
 #include "search/TEditorRegexSearch.h"
@@ -29,6 +29,9 @@ public:
     // settings in the active document. Nothing found: a beep, "Text not found!", and the
     // selection collapsed to its end (to its start going backwards).
     void RunSearch(bool replace, bool backwards);
+
+    // "Go to line...": asks for a line number and moves the caret there, keeping its column.
+    void GoToLine();
 
     const SearchState& state() const { return state_; }
 
