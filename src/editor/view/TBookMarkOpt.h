@@ -1,15 +1,14 @@
 // How the gutter draws marks and bookmarks, and whether the bookmark keys work.
 #pragma once
 
+#include "editor/view/ChangeNotifier.h"
 #include <QList>
 #include <QPixmap>
-
-#include <functional>
 
 // Every change that alters something calls OnChange once (the editor repaints the
 // gutter). The image list is not owned and must outlive its use here; without one,
 // bookmarks use the built-in glyphs.
-class TBookMarkOpt {
+class TBookMarkOpt : public ChangeNotifier {
 public:
     const QList<QPixmap>* BookmarkImages() const { return images_; }
     void SetBookmarkImages(const QList<QPixmap>* images) { set(images_, images); }
@@ -26,18 +25,7 @@ public:
     int Xoffset() const { return xoffset_; }
     void SetXoffset(int value) { set(xoffset_, value); }
 
-    std::function<void()> OnChange;
-
 private:
-    template <typename T>
-    void set(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        if (OnChange) OnChange();
-    }
-
     const QList<QPixmap>* images_ = nullptr;
     bool drawBookmarksFirst_ = true;
     bool enableKeys_ = true;

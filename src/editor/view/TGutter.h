@@ -1,19 +1,18 @@
 // The gutter's properties: line numbers, their digits and font, offsets, border and colour.
 #pragma once
 
+#include "editor/view/ChangeNotifier.h"
 #include "highlight/ColorRef.h"
 
 #include <QFont>
 #include <QString>
-
-#include <functional>
 
 enum TGutterBorderStyle : quint8 { gbsNone, gbsMiddle, gbsRight };
 
 // Every change that alters something calls OnChange once; the editor then recomputes the
 // gutter width and repaints the gutter. Offsets are never negative and DigitCount stays
 // within 2..12.
-class TGutter {
+class TGutter : public ChangeNotifier {
 public:
     TGutter();
 
@@ -61,18 +60,7 @@ public:
     // (zeros instead of spaces with LeadingZeros, the last position excepted).
     QString FormatLineNumber(int line, int digits) const;
 
-    std::function<void()> OnChange;
-
 private:
-    template <typename T>
-    void set(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        if (OnChange) OnChange();
-    }
-
     bool autoSize_ = false;
     TGutterBorderStyle borderStyle_ = gbsMiddle;
     TColorRef color_;
