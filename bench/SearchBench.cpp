@@ -75,23 +75,11 @@ void finish(benchmark::State& state, const std::string& name, qint64 found)
     counts()[name] = found;
 }
 
-void RunRegex(benchmark::State& state, std::string name, const Pattern* p)
+// Either of the editor's engines, line by line as find drives it.
+template <class Engine>
+void RunEngine(benchmark::State& state, std::string name, const Pattern* p)
 {
-    TEditorRegexSearch engine;
-    engine.AssignPattern(p->expression);
-    engine.AssignOptions(p->caseless ? SearchOptions() : SearchOptions(SearchOption::MatchCase));
-    qint64 found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (const QByteArrayView line : fixture().lines)
-            found += engine.ScanLine(line);
-    }
-    finish(state, name, found);
-}
-
-void RunPlain(benchmark::State& state, std::string name, const Pattern* p)
-{
-    TEditorSearch engine;
+    Engine engine;
     engine.AssignPattern(p->expression);
     engine.AssignOptions(p->caseless ? SearchOptions() : SearchOptions(SearchOption::MatchCase));
     qint64 found = 0;
@@ -177,14 +165,14 @@ void registerAll()
         auto add = [](const std::string& name, auto fn) {
             benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->MinTime(1);
         };
-        add("Regex" + suffix, [n = "Regex" + suffix, &p](benchmark::State& s) { RunRegex(s, n, &p); });
+        add("Regex" + suffix, [n = "Regex" + suffix, &p](benchmark::State& s) { RunEngine<TEditorRegexSearch>(s, n, &p); });
 #ifdef NORVEL_HAVE_PCRE2
         add("Pcre2NoJit" + suffix, [n = "Pcre2NoJit" + suffix, &p](benchmark::State& s) { RunPcre2(s, n, &p, false); });
         add("Pcre2Jit" + suffix, [n = "Pcre2Jit" + suffix, &p](benchmark::State& s) { RunPcre2(s, n, &p, true); });
 #endif
         add("StdRegex" + suffix, [n = "StdRegex" + suffix, &p](benchmark::State& s) { RunStdRegex(s, n, &p); });
         if (std::strcmp(p.name, "Literal") == 0 || std::strcmp(p.name, "CaselessLiteral") == 0)
-            add("Plain" + suffix, [n = "Plain" + suffix, &p](benchmark::State& s) { RunPlain(s, n, &p); });
+            add("Plain" + suffix, [n = "Plain" + suffix, &p](benchmark::State& s) { RunEngine<TEditorSearch>(s, n, &p); });
         if (std::strcmp(p.name, "Literal") == 0)
             add("Memmem" + suffix, [n = "Memmem" + suffix, &p](benchmark::State& s) { RunMemmem(s, n, &p); });
     }

@@ -10,31 +10,29 @@
 
 namespace {
 
+// n bytes, Width <= n <= 2 * Width, as two overlapping blocks read before either is written.
+template <int Width>
+inline void copyTwoBlocks(char* to, const char* from, qsizetype n)
+{
+    char head[Width], tail[Width];
+    std::memcpy(head, from, Width);
+    std::memcpy(tail, from + n - Width, Width);
+    std::memcpy(to, head, Width);
+    std::memcpy(to + n - Width, tail, Width);
+}
+
 // Lines are short; copying them inline avoids a library call per line. The source may
 // overlap the destination (a view into the old input), hence loads before stores.
 inline void copyBytes(char* to, const char* from, qsizetype n)
 {
-    if (n <= 16 && n >= 8) {
-        quint64 a, b;
-        std::memcpy(&a, from, 8);
-        std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(to, &a, 8);
-        std::memcpy(to + n - 8, &b, 8);
-    } else if (n <= 32 && n > 16) {
-        char a[16], b[16];
-        std::memcpy(a, from, 16);
-        std::memcpy(b, from + n - 16, 16);
-        std::memcpy(to, a, 16);
-        std::memcpy(to + n - 16, b, 16);
-    } else if (n <= 64 && n > 32) {
-        char a[32], b[32];
-        std::memcpy(a, from, 32);
-        std::memcpy(b, from + n - 32, 32);
-        std::memcpy(to, a, 32);
-        std::memcpy(to + n - 32, b, 32);
-    } else if (n > 0) {
+    if (n <= 16 && n >= 8)
+        copyTwoBlocks<8>(to, from, n);
+    else if (n <= 32 && n > 16)
+        copyTwoBlocks<16>(to, from, n);
+    else if (n <= 64 && n > 32)
+        copyTwoBlocks<32>(to, from, n);
+    else if (n > 0)
         std::memmove(to, from, size_t(n));
-    }
 }
 
 } // namespace
