@@ -11,28 +11,11 @@
 
 #include <QApplication>
 
+#include <optional>
+
 namespace {
 
 constexpr int HistoryLimit = 10;
-
-// Between the dialogs' text and the document's bytes, character by character.
-QString documentText(const CharacterSet& charset, QByteArrayView bytes)
-{
-    QList<uint> codes;
-    for (qsizetype i = 0; i < bytes.size();) {
-        int length = 1;
-        codes << uint(charset.decode(bytes, i, &length));
-        i += qMax(1, length);
-    }
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
-}
-
-QByteArray documentBytes(const CharacterSet& charset, const QString& text)
-{
-    QByteArray out;
-    for (char32_t code : text.toUcs4()) charset.appendEncoded(out, code);
-    return out;
-}
 
 } // namespace
 
@@ -83,7 +66,7 @@ void SearchCommands::ShowSearchDialog(bool replace)
     SearchDialogValues v = state_.last;
     // A selection within one line is what to look for; otherwise the word at the caret.
     const bool oneLine = e.SelAvail() && e.SelectionStart().LineNumber == e.SelectionFinish().LineNumber;
-    v.searchText = documentText(e.Charset(), oneLine ? e.SelectedText() : e.WordAtCursor());
+    v.searchText = e.Charset().toUnicode(oneLine ? e.SelectedText() : e.WordAtCursor());
     if (!frame_.dialogs().editSearch(&frame_, replace, v))
         return;
 
@@ -125,15 +108,18 @@ void SearchCommands::RunSearch(bool replace, bool backwards)
     e.OnReplaceText = [this, document](TCustomEditor*, const QByteArray& search, const QByteArray& with,
                                        int line, int column) { return confirm(*document, search, with, line, column); };
     int found = 0;
+    std::optional<QString> failure;   // an invalid pattern, or an edit that failed
     try {
-        found = e.FindAndReplace(documentBytes(e.Charset(), last.searchText),
-                                 documentBytes(e.Charset(), replacement), options);
+        found = e.FindAndReplace(e.Charset().fromUnicode(last.searchText), e.Charset().fromUnicode(replacement),
+                                 options);
     } catch (const ENorvelError& error) {
-        e.OnReplaceText = nullptr;
-        frame_.dialogs().error(&frame_, error.message());
-        return;
+        failure = error.message();
     }
     e.OnReplaceText = nullptr;
+    if (failure) {
+        frame_.dialogs().error(&frame_, *failure);
+        return;
+    }
     if (found == 0) {
         QApplication::beep();
         frame_.dialogs().error(&frame_, QStringLiteral("Text not found!"));
@@ -152,5 +138,5 @@ ReplaceAction SearchCommands::confirm(TEditForm& document, const QByteArray& sea
     const QPoint upper = view.viewport()->mapToGlobal(cell);
     const QRect area(document.mapToGlobal(QPoint(0, 0)), document.size());
     return frame_.dialogs().confirmReplace(&frame_, area, upper.x(), upper.y() + view.LineHeight(), upper.y(),
-                                           documentText(e.Charset(), search));
+                                           e.Charset().toUnicode(search));
 }
