@@ -7,8 +7,8 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 NorvelApplication::NorvelApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -110,10 +110,11 @@ QString UnescapeText(const QString& text)
             continue;
         }
         const QChar next = text[i + 1];
-        if (next.isDigit() && next.unicode() < 128) {
+        auto isDigit = [](QChar d) { return d >= u'0' && d <= u'9'; };
+        if (isDigit(next)) {
             qsizetype j = i + 1;
             int value = 0;
-            while (j < n && j < i + 4 && text[j].unicode() >= '0' && text[j].unicode() <= '9')
+            while (j < n && j < i + 4 && isDigit(text[j]))
                 value = value * 10 + (text[j++].unicode() - '0');
             if (value < 256)
                 out += QChar(value);
