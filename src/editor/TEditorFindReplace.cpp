@@ -145,10 +145,15 @@ int TCustomEditor::FindAndReplace(QByteArrayView search, QByteArrayView replacem
                     index, lines_.LineView(line - 1).sliced(found - 1, length), replacement);
                 // The occurrence is replaced as plain text, whatever shape of selection the
                 // editor is in: a line or column shape would take more than the occurrence.
-                const TSelectionMode mode = selectionMode_;
-                selectionMode_ = smNormal;
-                SetSelectedText(text);
-                selectionMode_ = mode;
+                {
+                    struct Restore {
+                        TSelectionMode& mode;
+                        const TSelectionMode saved;
+                        ~Restore() { mode = saved; }
+                    } restore{selectionMode_, selectionMode_};
+                    selectionMode_ = smNormal;
+                    SetSelectedText(text);
+                }
                 if (!backwards) {
                     // The rest of the scanned line now begins at the caret.
                     const int movedBy = caret_.CharIndex - (scannedStart + length) - offset;
