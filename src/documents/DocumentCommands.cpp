@@ -1,5 +1,10 @@
 #include "documents/DocumentCommands.h"
 
+#include "core/DateTimePattern.h"
+#include "core/FileAccess.h"
+#include "core/NorvelError.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsStore.h"
 #include "documents/EditorAppearance.h"
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
@@ -8,10 +13,6 @@
 #include "editor/VirtualKeys.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
-#include "shell/DateTimePattern.h"
-#include "shell/NorvelError.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsStore.h"
 #include "shell/TDocumentTabBar.h"
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
@@ -127,12 +128,17 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
         frame_.mdiArea()->setActiveSubWindow(form->subWindow());
         return form;
     }
-    if (!QFileInfo(fileName).isFile()) {
-        frame_.dialogs().error(&frame_, QStringLiteral("File not exists!"));
+    const FileKind kind = KindOfFile(fileName);
+    if (kind == FileKind::Missing) {
+        frame_.dialogs().error(&frame_, QStringLiteral("File not exists!\n%1").arg(fileName));
+        return nullptr;
+    }
+    if (kind != FileKind::Regular) {
+        frame_.dialogs().error(&frame_, NotRegularFileMessage(fileName, kind));
         return nullptr;
     }
     for (TEditForm* open : frame_.documents())
-        if (open->DocumentFileName() == fileName) {
+        if (open->hasFile() && SamePath(open->DocumentFileName(), fileName)) {
             frame_.dialogs().error(&frame_, QStringLiteral("File already opened!"));
             return nullptr;
         }

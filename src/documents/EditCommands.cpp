@@ -1,9 +1,9 @@
 #include "documents/EditCommands.h"
 
+#include "core/NorvelError.h"
+#include "core/SettingsStore.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
-#include "shell/NorvelError.h"
-#include "shell/SettingsStore.h"
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 

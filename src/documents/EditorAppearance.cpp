@@ -1,8 +1,8 @@
 #include "documents/EditorAppearance.h"
 
+#include "core/SettingsFile.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
-#include "shell/SettingsFile.h"
 
 EditorAppearance EditorAppearance::read(const SettingsFile& s)
 {

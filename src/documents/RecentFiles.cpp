@@ -1,7 +1,7 @@
 #include "documents/RecentFiles.h"
 
-#include "shell/SettingsFile.h"
-#include "shell/SettingsStore.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsStore.h"
 #include "shell/TFrameForm.h"
 
 RecentFiles::RecentFiles(TFrameForm& frame) : frame_(frame), menu_(QStringLiteral("Open Recent"))

@@ -1,9 +1,9 @@
 #include "editor/TEditorEditing.h"
 
+#include "core/NorvelError.h"
 #include "editor/EditorCommands.h"
-#include "editor/TCustomEditor.h"
 #include "editor/PaintLockGuard.h"
-#include "shell/NorvelError.h"
+#include "editor/TCustomEditor.h"
 
 #include <climits>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Writes lines with a chosen line break to a file, through a buffer, replacing it atomically.
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "editor/TEditorStringList.h"
-#include "shell/AtomicFile.h"
 
 #include <QByteArray>
 

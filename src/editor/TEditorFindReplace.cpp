@@ -1,9 +1,9 @@
 // Find and replace: walks the document line by line with the lent search engine.
 #include "editor/TCustomEditor.h"
 
+#include "core/NorvelError.h"
 #include "editor/PaintLockGuard.h"
 #include "search/TEditorSearchCustom.h"
-#include "shell/NorvelError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The keystroke table of an editor: which key, or pair of keys, runs which command.
 #pragma once
 
+#include "core/NorvelError.h"
 #include "editor/EditorTypes.h"
-#include "shell/NorvelError.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,9 @@
 #include "editor/TEditorStringList.h"
 
+#include "core/FileAccess.h"
 #include "editor/CharacterSet.h"
-#include "editor/TEditorFileWriter.h"
 #include "editor/MemoryAdvice.h"
+#include "editor/TEditorFileWriter.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -679,27 +680,23 @@ void TEditorStringList::Assign(const TEditorStringList& other)
 
 void TEditorStringList::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    RegularFileReader file(fileName);
     QByteArray data;
     try {
-        if (file.isSequential()) {
-            data = file.readAll();
-        } else {
-            const qint64 size = file.size();
-            data = QByteArray(size, Qt::Uninitialized);
-            AdviseHugePages(data.data(), size_t(size));
-            qint64 got = 0;
-            while (got < size) {
-                const qint64 n = file.read(data.data() + got, size - got);
-                if (n <= 0)
-                    break;
-                got += n;
-            }
-            if (got != size)
-                throw EFileError(QStringLiteral("Error reading file \"%1\". %2").arg(fileName, file.errorString()));
+        const qint64 size = file.size();
+        data = QByteArray(size, Qt::Uninitialized);
+        AdviseHugePages(data.data(), size_t(size));
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = file.read(data.data() + got, size - got);
+            if (n == 0)
+                break;
+            got += n;
         }
+        // A file that shrank while it was read gives what was there; one that grew, what
+        // was there when it was opened.
+        data.truncate(got);
     } catch (const std::bad_alloc&) {
         throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(fileName));
     }

@@ -1,7 +1,7 @@
 // Holds the text of one editor as a list of byte-string lines with per-line scan state.
 #pragma once
 
-#include "shell/NorvelError.h"
+#include "core/NorvelError.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "editor/TWordWrapPlugin.h"
 
+#include "core/NorvelError.h"
 #include "editor/TCustomEditor.h"
-#include "shell/NorvelError.h"
 
 #include <algorithm>
 

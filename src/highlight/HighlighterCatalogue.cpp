@@ -1,9 +1,9 @@
 // The catalogue of highlighters by display name, and choosing and persisting highlighters through it.
 #include "highlight/HighlighterCatalogue.h"
 
+#include "core/SettingsFile.h"
+#include "core/SettingsStore.h"
 #include "highlight/TCustomHighlighter.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsStore.h"
 
 #include <QCollator>
 #include <QFileInfo>

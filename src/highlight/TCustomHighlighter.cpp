@@ -1,8 +1,8 @@
 // The base of every highlighter: attributes, listeners, persistence and the scanning contract.
 #include "highlight/TCustomHighlighter.h"
 
+#include "core/SettingsFile.h"
 #include "highlight/EHighlighterError.h"
-#include "shell/SettingsFile.h"
 
 #include <typeinfo>
 

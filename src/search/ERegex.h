@@ -1,7 +1,7 @@
 // The error raised by the regular expression engine, with its code and pattern offset.
 #pragma once
 
-#include "shell/NorvelError.h"
+#include "core/NorvelError.h"
 
 // Error codes. Codes below 1000 come from compiling, and their message ends with the
 // offset in the pattern where parsing stopped; codes from 1000 come from matching.

@@ -1,9 +1,9 @@
 // The plain-text search engine: a literal pattern found with a skip-table scan.
 #pragma once
 
+#include "core/NorvelError.h"
 #include "editor/CharacterSet.h"
 #include "search/TEditorSearchCustom.h"
-#include "shell/NorvelError.h"
 
 #include <QList>
 

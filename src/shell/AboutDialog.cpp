@@ -1,7 +1,7 @@
 #include "shell/AboutDialog.h"
 
-#include "shell/SettingsStore.h"
-#include "shell/SharedHelpers.h"
+#include "core/SettingsStore.h"
+#include "core/SharedHelpers.h"
 #include "shell/ShellOpen.h"
 
 #include <QDialogButtonBox>

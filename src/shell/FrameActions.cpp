@@ -1,7 +1,7 @@
 #include "shell/FrameActions.h"
 
+#include "core/SharedHelpers.h"
 #include "editor/VirtualKeys.h"
-#include "shell/SharedHelpers.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
 #include "shell/NorvelApplication.h"
 
 #include "NorvelVersion.h"
-#include "shell/NorvelError.h"
-#include "shell/SettingsStore.h"
+#include "core/NorvelError.h"
+#include "core/SettingsStore.h"
 
 #include <QIcon>
 #include <QMessageBox>

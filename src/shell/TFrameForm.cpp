@@ -1,5 +1,8 @@
 #include "shell/TFrameForm.h"
 
+#include "core/SettingsFile.h"
+#include "core/SettingsStore.h"
+#include "core/SharedHelpers.h"
 #include "documents/DocumentCommands.h"
 #include "documents/EditCommands.h"
 #include "documents/RecentFiles.h"
@@ -10,9 +13,6 @@
 #include "highlight/TCustomHighlighter.h"
 #include "search/dialogs/SearchCommands.h"
 #include "shell/AboutDialog.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsStore.h"
-#include "shell/SharedHelpers.h"
 #include "shell/ShellOpen.h"
 #include "shell/TDocumentTabBar.h"
 #include "shell/UserDialogs.h"

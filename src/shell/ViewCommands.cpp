@@ -1,11 +1,11 @@
 #include "shell/ViewCommands.h"
 
+#include "core/SettingsFile.h"
+#include "core/SettingsStore.h"
+#include "core/SharedHelpers.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
 #include "highlight/HighlighterCatalogue.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsStore.h"
-#include "shell/SharedHelpers.h"
 #include "shell/TFrameForm.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 #include "HighlightTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/SettingsFile.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/languages/TCppHighlighter.h"
-#include "shell/SettingsFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,11 +2,11 @@
 #include "HighlightTestSupport.h"
 #include "TestSupport.h"
 
+#include "core/SettingsFile.h"
 #include "highlight/EHighlighterError.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
 #include "highlight/languages/TCppHighlighter.h"
-#include "shell/SettingsFile.h"
 
 #include <QTemporaryDir>
 

@@ -1,18 +1,18 @@
+#include "core/SettingsStore.h"
 #include "documents/DocumentCommands.h"
 #include "documents/RecentFiles.h"
-#include "editor/EditorCommands.h"
 #include "documents/TEditForm.h"
+#include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
 #include "search/dialogs/SearchCommands.h"
 #include "search/dialogs/SearchDialogs.h"
-#include "shell/SettingsStore.h"
 #include "shell/TDocumentTabBar.h"
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
-#include "TestSupport.h"
+#include "FrameTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,115 +31,7 @@
 
 namespace {
 
-// Answers every prompt from a script and records what was shown.
-class ScriptedDialogs : public UserDialogs {
-public:
-    QStringList shown;
-    std::deque<Answer> answers;
-    std::deque<QString> saveNames;
-    QStringList openNames;
-    // The find dialogs: what each was shown, and what the user then leaves in it (no
-    // entry left: Cancel).
-    std::vector<SearchDialogValues> searchShown;
-    std::deque<std::function<void(SearchDialogValues&)>> searchEdits;
-    std::deque<ReplaceAction> replaceAnswers;
-    std::deque<QString> textAnswers;   // no entry left: Cancel
-
-    void error(QWidget*, const QString& message) override { shown << "error: " + message; }
-    void information(QWidget*, const QString& message) override { shown << "info: " + message; }
-    Answer askYesNoCancel(QWidget*, const QString& question) override { return next(question); }
-    Answer askOkCancel(QWidget*, const QString& question) override { return next(question); }
-    QStringList openFileNames(QWidget*, const QString&, const QString&) override { return openNames; }
-    QString saveFileName(QWidget*, const QString& suggestion, const QString&) override
-    {
-        shown << "save dialog: " + suggestion;
-        if (saveNames.empty()) return {};
-        QString name = saveNames.front();
-        saveNames.pop_front();
-        return name;
-    }
-
-    bool askText(QWidget*, const QString& caption, const QString&, QString& value) override
-    {
-        shown << caption + ": " + value;
-        if (textAnswers.empty()) return false;
-        value = textAnswers.front();
-        textAnswers.pop_front();
-        return true;
-    }
-    bool editSearch(QWidget*, bool, SearchDialogValues& values) override
-    {
-        searchShown.push_back(values);
-        if (searchEdits.empty()) return false;
-        searchEdits.front()(values);
-        searchEdits.pop_front();
-        return true;
-    }
-    ReplaceAction confirmReplace(QWidget*, const QRect&, int, int, int, const QString& searchText) override
-    {
-        shown << "confirm: " + searchText;
-        if (replaceAnswers.empty()) return ReplaceAction::Cancel;
-        const ReplaceAction a = replaceAnswers.front();
-        replaceAnswers.pop_front();
-        return a;
-    }
-
-private:
-    Answer next(const QString& question)
-    {
-        shown << "ask: " + question;
-        if (answers.empty()) return Cancel;
-        Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
-
-class FrameTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-
-    ScopedConfigHome home;
-    QTemporaryDir files;
-    ScriptedDialogs dialogs;
-
-    QString file(const QString& name, const QByteArray& content)
-    {
-        const QString path = files.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        WriteFileBytes(path, content);
-        return path;
-    }
-    void setting(const char* section, const char* key, const QString& value)
-    {
-        WriteSettingString(SettingsFilePath(), section, key, value);
-    }
-    static QStringList tabs(TFrameForm& f)
-    {
-        QStringList out;
-        for (int i = 0; i < f.tabBar()->count(); ++i) out << f.tabBar()->tabText(i);
-        return out;
-    }
-    static bool enabled(TFrameForm& f, const char* name)
-    {
-        f.updateActions();
-        return f.actions()[name]->isEnabled();
-    }
-    // As a click does: the idle update has enabled the action first.
-    static void trigger(TFrameForm& f, const char* name)
-    {
-        f.updateActions();
-        ASSERT_TRUE(f.actions()[name]->isEnabled()) << name;
-        f.actions()[name]->trigger();
-    }
-};
+class FrameTest : public FrameFixture {};
 
 TEST_F(FrameTest, FreshStartOpensUntitled0AtTheDefaultPlaceAndPublishesItsWindow)
 {
@@ -190,7 +82,9 @@ TEST_F(FrameTest, UntitledNumbersAreNeverReusedAndCaptionsStayUnique)
     EXPECT_EQ(tabs(frame).mid(2), QStringList({"a.txt", "a.txt (1)"}));
     EXPECT_EQ(frame.OpenDocument(y), nullptr);
     EXPECT_EQ(frame.OpenDocument(files.filePath("missing.txt")), nullptr);
-    EXPECT_EQ(dialogs.shown, QStringList({"error: File already opened!", "error: File not exists!"}));
+    // With several files on the command line the message says which one is missing.
+    EXPECT_EQ(dialogs.shown, QStringList({"error: File already opened!",
+                                          "error: File not exists!\n" + files.filePath("missing.txt")}));
 }
 
 TEST_F(FrameTest, ActionsFollowTheirRules)

@@ -1,11 +1,11 @@
 #include "search/dialogs/SearchCommands.h"
 
+#include "core/NorvelError.h"
+#include "core/SharedHelpers.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
 #include "editor/view/TEditor.h"
 #include "search/dialogs/SearchDialogs.h"
-#include "shell/NorvelError.h"
-#include "shell/SharedHelpers.h"
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 

@@ -29,6 +29,12 @@ public:
     qint32 readInteger(const QString& section, const QString& key, qint32 defaultValue) const;
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
+    // A list kept as countKey = n and the keys "0" .. "n-1": n is capped at cap (a
+    // hand-edited count cannot stall the program) and reading stops at the first key
+    // that is missing.
+    QStringList readList(const QString& section, const QString& countKey = QStringLiteral("Count"),
+                         int cap = MaxListCount) const;
+
     QStringList sectionNames() const;
     // Keys of the first section with that name, in file order.
     QStringList keyNames(const QString& section) const;
@@ -41,6 +47,7 @@ public:
     void save() const;
 
     static constexpr int MaxValueLength = 2047;
+    static constexpr int MaxListCount = 4096;
 
 private:
     struct Line {

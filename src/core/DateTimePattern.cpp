@@ -1,4 +1,4 @@
-#include "shell/DateTimePattern.h"
+#include "core/DateTimePattern.h"
 
 namespace {
 

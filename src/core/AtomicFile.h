@@ -1,7 +1,7 @@
 // Writes a whole file so that readers and crashes only ever see the old or the new content.
 #pragma once
 
-#include "shell/NorvelError.h"
+#include "core/NorvelError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +34,9 @@ public:
     void commit();
 
     void setErrorFormat(const QString& format) { errorFormat_ = format; }
+    // The written file is readable and writable by its owner only (mode 0600), whatever
+    // the old file's mode was: for files that may hold logins.
+    void setOwnerOnly(bool on) { ownerOnly_ = on; }
 
 private:
     [[noreturn]] void fail(const QString& reason);
@@ -46,7 +49,10 @@ private:
     QString errorFormat_;
     int fd_ = -1;
     bool allowDirectFallback_;
+    bool ownerOnly_ = false;
 };
 
 // Replaces the file at path with data in one atomic step.
-void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& errorFormat);
+enum class FileAccessMode { Default, OwnerOnly };
+void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& errorFormat,
+                         FileAccessMode mode = FileAccessMode::Default);

@@ -1,6 +1,6 @@
-#include "shell/SettingsFile.h"
+#include "core/SettingsFile.h"
 
-#include "shell/AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <QFile>
 
@@ -254,5 +254,19 @@ void SettingsFile::save() const
         data += line.raw;
         data += lineBreak_;
     }
-    WriteFileAtomically(path_, data, QStringLiteral("Unable to write to %1"));
+    // Settings and their side files may hold logins: readable by their owner only.
+    WriteFileAtomically(path_, data, QStringLiteral("Unable to write to %1"), FileAccessMode::OwnerOnly);
+}
+
+QStringList SettingsFile::readList(const QString& section, const QString& countKey, int cap) const
+{
+    const int count = qBound(0, readInteger(section, countKey, 0), cap);
+    QStringList list;
+    for (int i = 0; i < count; ++i) {
+        const QString key = QString::number(i);
+        if (!hasKey(section, key))
+            break;
+        list << readString(section, key, {});
+    }
+    return list;
 }

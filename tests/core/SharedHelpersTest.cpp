@@ -1,4 +1,4 @@
-#include "shell/SharedHelpers.h"
+#include "core/SharedHelpers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

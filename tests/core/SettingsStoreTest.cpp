@@ -1,11 +1,13 @@
-#include "shell/AtomicFile.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsStore.h"
+#include "core/AtomicFile.h"
+#include "core/SettingsFile.h"
+#include "core/SettingsStore.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,37 @@ TEST_F(SettingsStoreTest, FullDiskLeavesTheOldSettingsFileWhole)
     EXPECT_EQ(ReadFileBytes(ini()), original);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file may be left behind";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, SettingsFilesAreReadableByTheirOwnerOnly)
+{
+    // A settings file that an older version left readable by everybody is tightened too.
+    writeIni("[Old]\nkey=1\n");
+    QFile::setPermissions(ini(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    for (const QString& path : {SettingsFilePath(), ini()}) {
+        WriteSettingString(path, "FTP", "Site_Pass", "secret");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << qPrintable(path);
+    }
+}
+
+TEST_F(SettingsStoreTest, ListsCapTheirCountAndStopAtTheFirstMissingEntry)
+{
+    writeIni("[MRU]\nCount=10000000\n0=/a\n1=/b\n3=/d\n[Few]\nCount=2\n0=x\n1=y\n2=z\n");
+    const SettingsFile settings(ini());
+    EXPECT_EQ(settings.readList("MRU"), QStringList({"/a", "/b"}));
+    EXPECT_EQ(settings.readList("Few"), QStringList({"x", "y"}));
+    EXPECT_EQ(settings.readList("Missing"), QStringList());
+
+    QByteArray many = "[Big]\nCount=10000000\n";
+    for (int i = 0; i < SettingsFile::MaxListCount + 10; ++i) many += QByteArray::number(i) + "=v\n";
+    writeIni(many);
+    EXPECT_EQ(SettingsFile(ini()).readList("Big").size(), SettingsFile::MaxListCount);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-#include "shell/SettingsStore.h"
+#include "core/SettingsStore.h"
 
-#include "shell/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -88,7 +89,8 @@ QString SettingsFolder()
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
     const QString folder = QDir::cleanPath(base + QStringLiteral("/Norvel"));
-    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +94,12 @@ void AtomicFileWriter::ensureOpen()
     tempPath_ = QFile::decodeName(temp);
     // The new file takes the old one's permissions and owner; a new file gets the
     // permissions any newly created file would get.
-    if (exists) {
+    if (ownerOnly_) {
+        ::fchmod(fd_, 0600);
+        if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+            // Not the owner: the file becomes ours.
+        }
+    } else if (exists) {
         ::fchmod(fd_, existing.st_mode & 07777);
         if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
             // Not the owner: the file becomes ours, as any rewrite by us would.
@@ -151,10 +156,12 @@ void AtomicFileWriter::commit()
     }
 }
 
-void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& errorFormat)
+void WriteFileAtomically(const QString& path, const QByteArray& data, const QString& errorFormat,
+                         FileAccessMode mode)
 {
     AtomicFileWriter writer(path);
     writer.setErrorFormat(errorFormat);
+    writer.setOwnerOnly(mode == FileAccessMode::OwnerOnly);
     writer.write(data.constData(), data.size());
     writer.commit();
 }
