@@ -27,10 +27,13 @@ QStringList RecentFiles::paths() const
 
 void RecentFiles::load()
 {
-    const SettingsFile settings(SettingsFilePath());
-    const int count = settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0);
-    for (int i = 0; i < count; ++i)
-        menu_.addAction(itemFor(settings.readString(QStringLiteral("MRU"), QString::number(i), {})));
+    // Every stored entry comes back (also beyond seven), each path once.
+    QStringList seen;
+    for (const QString& path : SettingsFile(SettingsFilePath()).readList(QStringLiteral("MRU")))
+        if (!path.isEmpty() && !seen.contains(path)) {
+            seen << path;
+            menu_.addAction(itemFor(path));
+        }
 }
 
 void RecentFiles::add(const QString& path)
@@ -55,10 +58,12 @@ void RecentFiles::add(const QString& path)
 
 void RecentFiles::save() const
 {
+    // The section is written whole: a count kept higher than the menu would bring back
+    // stale entries, duplicates of the ones moved to the top, at the next start.
     SettingsFile settings(SettingsFilePath());
     const QStringList list = paths();
-    if (settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0) < list.size())
-        settings.writeInteger(QStringLiteral("MRU"), QStringLiteral("Count"), int(list.size()));
+    settings.eraseSection(QStringLiteral("MRU"));
+    settings.writeInteger(QStringLiteral("MRU"), QStringLiteral("Count"), int(list.size()));
     for (int i = 0; i < list.size(); ++i)
         settings.writeString(QStringLiteral("MRU"), QString::number(i), list[i]);
     settings.save();

@@ -3,6 +3,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
 #include "core/SharedHelpers.h"
+#include "documents/CollectionCommands.h"
 #include "documents/DocumentCommands.h"
 #include "documents/EditCommands.h"
 #include "documents/RecentFiles.h"
@@ -93,6 +94,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     recentFiles_ = std::make_unique<RecentFiles>(*this);
     documentCommands_ = std::make_unique<DocumentCommands>(*this);
     editCommands_ = std::make_unique<EditCommands>(*this);
+    collectionCommands_ = new CollectionCommands(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
     buildMenus();

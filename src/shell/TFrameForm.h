@@ -17,6 +17,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
+class CollectionCommands;
 class DocumentCommands;
 class EditCommands;
 class SearchCommands;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<HighlighterCatalogue> catalogue_;
     std::unique_ptr<RecentFiles> recentFiles_;
     std::unique_ptr<DocumentCommands> documentCommands_;
+    CollectionCommands* collectionCommands_ = nullptr;
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;

@@ -48,6 +48,21 @@ QString UserDialogs::saveFileName(QWidget* parent, const QString& suggestion, co
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString UserDialogs::openFileName(QWidget* parent, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), folder, qtFilter(filter));
+}
+
+QString UserDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+int UserDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
 QString UserDialogs::qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QRect;
 class QWidget;
 struct SearchDialogValues;
@@ -27,6 +28,13 @@ public:
     // Empty when cancelled. filter uses the "Description|*.a;*.b|..." form.
     virtual QStringList openFileNames(QWidget* parent, const QString& folder, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& suggestion, const QString& filter);
+    // One file (the open dialog with multiple selection off); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& folder, const QString& filter);
+    // A folder from the platform's folder picker; empty when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& folder);
+    // Runs one of the program's own modal dialogs and returns its result (QDialog::Accepted
+    // or Rejected): tests answer it from a script instead.
+    virtual int exec(QDialog& dialog);
     // A one-line text prompt preset to value; true, with value as entered, on OK.
     virtual bool askText(QWidget* parent, const QString& caption, const QString& label, QString& value);
     // The find dialog (or the replace dialog) showing values; true, with values as the
