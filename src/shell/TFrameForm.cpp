@@ -13,6 +13,7 @@
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
 #include "search/dialogs/SearchCommands.h"
+#include "spelling/SpellCommands.h"
 #include "shell/AboutDialog.h"
 #include "shell/ShellOpen.h"
 #include "shell/TDocumentTabBar.h"
@@ -95,6 +96,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     documentCommands_ = std::make_unique<DocumentCommands>(*this);
     editCommands_ = std::make_unique<EditCommands>(*this);
     collectionCommands_ = new CollectionCommands(*this);
+    spellCommands_ = new SpellCommands(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
     buildMenus();
@@ -526,6 +528,7 @@ void TFrameForm::ApplySettings()
     documentCommands_->applyBackupSettings(settings);
     for (TEditForm* form : documents())
         documentCommands_->ApplyEditorSettings(*form);
+    spellCommands_->applySettings();
     if (TEditForm* active = ActiveDocument())
         documentCommands_->activate(*active);
 }

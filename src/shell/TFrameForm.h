@@ -21,6 +21,7 @@ class CollectionCommands;
 class DocumentCommands;
 class EditCommands;
 class SearchCommands;
+class SpellCommands;
 class HighlighterCatalogue;
 class RecentFiles;
 class TCustomHighlighter;
@@ -64,6 +65,7 @@ public:
     const std::vector<TCustomHighlighter*>& highlighters() const { return highlighterPointers_; }
     DocumentCommands& documentCommands() { return *documentCommands_; }
     SearchCommands& searchCommands() { return *searchCommands_; }
+    SpellCommands& spellCommands() { return *spellCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<RecentFiles> recentFiles_;
     std::unique_ptr<DocumentCommands> documentCommands_;
     CollectionCommands* collectionCommands_ = nullptr;
+    SpellCommands* spellCommands_ = nullptr;
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
