@@ -57,13 +57,7 @@ CollectionCommands::CollectionCommands(TFrameForm& frame) : QObject(&frame), fra
 template <typename F>
 void CollectionCommands::guarded(F command)
 {
-    try {
-        command();
-    } catch (const ENorvelError& e) {
-        frame_.dialogs().error(&frame_, e.message());
-    } catch (const std::exception& e) {
-        frame_.dialogs().error(&frame_, QString::fromLocal8Bit(e.what()));
-    }
+    RunShowingErrors(frame_.dialogs(), &frame_, command);
 }
 
 void CollectionCommands::insert(TEditForm& form, const QByteArray& text)

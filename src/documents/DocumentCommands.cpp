@@ -55,13 +55,7 @@ DocumentCommands::~DocumentCommands() = default;
 template <typename F>
 void DocumentCommands::guarded(F command)
 {
-    try {
-        command();
-    } catch (const ENorvelError& e) {
-        frame_.dialogs().error(&frame_, e.message());
-    } catch (const std::exception& e) {
-        frame_.dialogs().error(&frame_, QString::fromLocal8Bit(e.what()));
-    }
+    RunShowingErrors(frame_.dialogs(), &frame_, command);
 }
 
 // ---- creating and opening -------------------------------------------------------------

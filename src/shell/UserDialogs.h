@@ -1,6 +1,7 @@
 // The questions, messages and file choosers the frame shows, behind one replaceable object.
 #pragma once
 
+#include "core/NorvelError.h"
 #include "search/SearchOptions.h"
 
 #include <QString>
@@ -48,3 +49,19 @@ public:
     // "Description|*.a;*.b|Other|*.c" as Qt's ";;"-separated filter list.
     static QString qtFilter(const QString& filter);
 };
+
+// Runs a command and shows any error it raises in an error box (an ENorvelError's message,
+// else the exception's text); false when it raised one.
+template <typename F>
+bool RunShowingErrors(UserDialogs& dialogs, QWidget* parent, F&& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const ENorvelError& e) {
+        dialogs.error(parent, e.message());
+    } catch (const std::exception& e) {
+        dialogs.error(parent, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
