@@ -8,6 +8,7 @@
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
+#include "hexview/HexCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -95,6 +96,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     editCommands_ = std::make_unique<EditCommands>(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    hexCommands_ = std::make_unique<HexCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -440,7 +442,12 @@ void TFrameForm::closeEvent(QCloseEvent* event)
 {
     if (fullScreen_)
         viewCommands_->toggleFullScreen();
-    // Every document may refuse (its save prompt answered Cancel): that stops the exit.
+    // Unsaved bytes in the hex viewer, then every document, may refuse (a save prompt
+    // answered Cancel): that stops the exit.
+    if (!hexCommands_->mayClose()) {
+        event->ignore();
+        return;
+    }
     for (TEditForm* form : documents()) {
         if (!documentCommands_->closeDocument(form)) {
             event->ignore();
