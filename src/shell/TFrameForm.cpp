@@ -18,6 +18,7 @@
 #include "shell/TDocumentTabBar.h"
 #include "shell/UserDialogs.h"
 #include "shell/ViewCommands.h"
+#include "sidepanel/TSidePanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -97,6 +98,10 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
     hexCommands_ = std::make_unique<HexCommands>(*this);
+    auto* sidePanelContent = new TSidePanel(sidePanel_);
+    sidePanel_->setWidget(sidePanelContent);
+    connect(sidePanelContent, &TSidePanel::openFile, this, [this](const QString& path) { OpenDocument(path); });
+    sidePanelContent->start();
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
