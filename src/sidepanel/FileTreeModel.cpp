@@ -230,7 +230,7 @@ void FileTreeModel::insertPending(quint64 generation, Node* node)
             auto child = std::make_unique<Node>();
             child->parent = node;
             child->row = int(i);
-            child->text = entry.name;
+            child->text = std::move(entry.name);
             child->path = std::move(entry.path);
             child->hidden = entry.hidden;
             child->children = entry.children;

@@ -106,8 +106,9 @@ void TFileTree::mousePressEvent(QMouseEvent* event)
 
 void TFileTree::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()
-        && model_->kindOf(currentIndex()) != FileTreeModel::Kind::Folder) {
+    const bool file = currentIndex().isValid() && (model_->kindOf(currentIndex()) == FileTreeModel::Kind::File
+                                                   || model_->kindOf(currentIndex()) == FileTreeModel::Kind::Special);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && file) {
         openSelected(currentIndex());
         return;
     }

@@ -103,7 +103,11 @@ void TSidePanel::showImage(const QImage& image)
 
 void TSidePanel::showText(const QString& text)
 {
-    text_->setPlainText(text);
+    if (text.size() > ShownTextLimit)
+        text_->setPlainText(text.left(ShownTextLimit)
+                            + QStringLiteral("\n[... %1 more characters]").arg(text.size() - ShownTextLimit));
+    else
+        text_->setPlainText(text);
     imageArea_->hide();
     text_->show();
 }

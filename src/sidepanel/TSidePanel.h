@@ -13,10 +13,14 @@ class TShowClipboard;
 
 // The explorer button (pressed at first) shows the file tree, the clipboard button the
 // clipboard page. The clipboard page shows a picture, or text in a read-only,
-// word-wrapped view, whichever the clipboard last held.
+// word-wrapped view, whichever the clipboard last held. Text is shown up to
+// ShownTextLimit characters, with a note of what was left out: the page follows every
+// copy, and laying out a whole copied document would hold the window for seconds.
 class TSidePanel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int ShownTextLimit = 100000;
+
     explicit TSidePanel(QWidget* parent = nullptr);
 
     // Fills the tree with the system's places and reports the clipboard once.

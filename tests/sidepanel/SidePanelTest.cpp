@@ -171,6 +171,13 @@ TEST_F(SidePanelTest, TheClipboardPageSwapsBetweenAPictureAndText)
     EXPECT_FALSE(panel->textView().isHidden());
     EXPECT_TRUE(panel->imageArea().isHidden());
     EXPECT_TRUE(panel->textView().isReadOnly());
+
+    // A copied document is shown in part, saying how much is left out.
+    clipboard->setText(QString(TSidePanel::ShownTextLimit + 5, u'x'));
+    QCoreApplication::processEvents();
+    const QString shown = panel->textView().toPlainText();
+    EXPECT_TRUE(shown.startsWith(QString(TSidePanel::ShownTextLimit, u'x')));
+    EXPECT_TRUE(shown.endsWith("\n[... 5 more characters]"));
 }
 
 } // namespace
