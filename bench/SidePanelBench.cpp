@@ -28,13 +28,10 @@ QString folder()
     return bench::ScratchFolder() + QStringLiteral("/norvel-bench-tree");
 }
 
-// Made once and kept between runs: creating 100,000 files takes a while.
+// Names in no particular order, as a real folder's would be.
 void makeFolder()
 {
-    QDir dir(folder());
-    if (dir.exists() && dir.entryList(QDir::Files).size() == FileCount)
-        return;
-    dir.removeRecursively();
+    QDir(folder()).removeRecursively();
     QDir().mkpath(folder());
     for (int i = 0; i < FileCount; ++i) {
         const QByteArray name = QFile::encodeName(folder() + QStringLiteral("/file%1.txt").arg(i * 7919 % FileCount));
@@ -126,6 +123,7 @@ int main(int argc, char** argv)
     std::printf("%-40s %8.1f ms\n", "every row in the view", reporter.seconds("TreeLoad") * 1000);
     std::printf("\nTime ratio against listing the folder with readdir:\n");
     reporter.printRatio("TreeLoad", "PeerTreeLoad", "the rows' hand-over dominates");
+    QDir(folder()).removeRecursively();
     benchmark::Shutdown();
     return 0;
 }
