@@ -9,6 +9,7 @@
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
+#include "hexview/HexCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -19,6 +20,7 @@
 #include "shell/TDocumentTabBar.h"
 #include "shell/UserDialogs.h"
 #include "shell/ViewCommands.h"
+#include "sidepanel/TSidePanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,6 +101,11 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     spellCommands_ = new SpellCommands(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    hexCommands_ = std::make_unique<HexCommands>(*this);
+    auto* sidePanelContent = new TSidePanel(sidePanel_);
+    sidePanel_->setWidget(sidePanelContent);
+    connect(sidePanelContent, &TSidePanel::openFile, this, [this](const QString& path) { OpenDocument(path); });
+    sidePanelContent->start();
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -444,7 +451,12 @@ void TFrameForm::closeEvent(QCloseEvent* event)
 {
     if (fullScreen_)
         viewCommands_->toggleFullScreen();
-    // Every document may refuse (its save prompt answered Cancel): that stops the exit.
+    // Unsaved bytes in the hex viewer, then every document, may refuse (a save prompt
+    // answered Cancel): that stops the exit.
+    if (!hexCommands_->mayClose()) {
+        event->ignore();
+        return;
+    }
     for (TEditForm* form : documents()) {
         if (!documentCommands_->closeDocument(form)) {
             event->ignore();

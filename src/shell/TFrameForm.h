@@ -20,6 +20,7 @@ class QToolBar;
 class CollectionCommands;
 class DocumentCommands;
 class EditCommands;
+class HexCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -66,6 +67,7 @@ public:
     DocumentCommands& documentCommands() { return *documentCommands_; }
     SearchCommands& searchCommands() { return *searchCommands_; }
     SpellCommands& spellCommands() { return *spellCommands_; }
+    HexCommands& hexCommands() { return *hexCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -143,4 +145,5 @@ private:
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
+    std::unique_ptr<HexCommands> hexCommands_;
 };
