@@ -153,6 +153,7 @@ void EncodedDocument::loadDecoded(DecodedFile file, const QString& fileName, QBy
     editor_.Lines().LoadFromBytes(std::move(file.text), fileName);
     encoding_ = file.encoding;
     editor_.SetCharacterSet(encoding_.charset());
+    lastCodePage_.reset();
     notice_ = file.notice;
     original_ = std::move(raw);
     decodeLossLine_ = lossLine;
@@ -168,6 +169,7 @@ void EncodedDocument::reset()
     encoding_ = DocumentEncoding::utf8();
     editor_.SetCharacterSet(encoding_.charset());
     chosen_.reset();
+    lastCodePage_.reset();
     notice_ = FileNotice::None;
     original_ = QByteArray();
     decodeLossLine_ = 0;
@@ -282,9 +284,17 @@ void EncodedDocument::convert(const QByteArray* text, const DocumentEncoding& en
     changed();
 }
 
+DocumentEncoding EncodedDocument::unicodeCodePage() const
+{
+    if (encoding_.isSingleByte())
+        return encoding_;
+    return lastCodePage_ ? *lastCodePage_ : AnsiCodePage();
+}
+
 void EncodedDocument::apply(const State& state)
 {
     if (!(state.encoding == encoding_)) {
+        if (encoding_.isSingleByte()) lastCodePage_ = encoding_;
         encoding_ = state.encoding;
         editor_.SetCharacterSet(encoding_.charset());
     }

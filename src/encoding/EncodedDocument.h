@@ -75,6 +75,10 @@ public:
     // target needs (UTF-8 for every Unicode form, or the same code page), else converted
     // through Unicode. *lossLine gets the first line where a character became "?", or 0.
     QByteArray textIn(const DocumentEncoding& target, int* lossLine) const;
+    // The single-byte code page "From unicode" converts into: the document's own, else
+    // the last one it had (so "To unicode" and back gives the text back), else
+    // AnsiCodePage().
+    DocumentEncoding unicodeCodePage() const;
     // One undo step that makes the text equal to text (when given), the encoding
     // encoding and the line-break style style. The step is recorded even when nothing
     // but the encoding or the style changes, and marks the document modified.
@@ -99,6 +103,7 @@ private:
     TCustomEditor& editor_;
     DocumentEncoding encoding_;
     std::optional<DocumentEncoding> chosen_;   // the encoding the user chose to read the file in
+    std::optional<DocumentEncoding> lastCodePage_;   // the last single-byte encoding the text was in
     FileNotice notice_ = FileNotice::None;
     QByteArray original_;    // the file's bytes, kept while the text cannot reproduce them
     int decodeLossLine_ = 0; // the first line holding U+FFFD for bytes that could not be read

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -101,30 +100,80 @@ QByteArray joinLines(const QList<QByteArray>& lines, bool finalBreak)
     return out;
 }
 
-// A line's sort key: its characters folded to one case, as UTF-8, so that comparing keys
-// byte by byte orders the folded code points.
-QByteArray foldedKey(QByteArrayView line, const CharacterSet& charset)
-{
-    QByteArray key;
-    key.reserve(line.size());
-    for (qsizetype i = 0; i < line.size();) {
-        const auto b = static_cast<unsigned char>(line[i]);
-        if (b < 0x80 && charset.isUtf8()) {
-            key += char(b >= 'A' && b <= 'Z' ? b + 32 : b);
-            ++i;
-            continue;
+// Case-insensitive order of lines: the characters folded to one case, compared by code
+// point (an invalid byte as its escape). Lines are compared first by an eight-byte prefix
+// of their folded UTF-8 form held as a number, which settles almost every comparison.
+class FoldedOrder {
+public:
+    explicit FoldedOrder(const CharacterSet& charset) : utf8_(charset.isUtf8())
+    {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const char32_t c = utf8_ ? char32_t(b) : charset.decode(QByteArrayView(&byte, 1), 0);
+            byteFold_[b] = CharacterSet::isEscapedByte(c) ? c : QChar::toCaseFolded(c);
         }
-        int n;
-        const char32_t c = charset.decode(line, i, &n);
-        i += n;
-        if (CharacterSet::isEscapedByte(c)) {
-            key += char(c - 0xDC00);
-            continue;
-        }
-        CharacterSet::utf8().appendEncoded(key, QChar::toCaseFolded(c));
     }
-    return key;
-}
+
+    // The folded character at i of line, its byte count in *n.
+    char32_t folded(QByteArrayView line, qsizetype i, int* n) const
+    {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b < 0x80 || !utf8_) {
+            *n = 1;
+            return byteFold_[b];
+        }
+        const char32_t c = CharacterSet::utf8().decode(line, i, n);
+        return CharacterSet::isEscapedByte(c) ? c : QChar::toCaseFolded(c);
+    }
+
+    quint64 prefix(QByteArrayView line) const
+    {
+        quint64 key = 0;
+        int filled = 0;
+        for (qsizetype i = 0; i < line.size() && filled < 8;) {
+            int n;
+            const char32_t c = folded(line, i, &n);
+            i += n;
+            char bytes[4];
+            const int length = utf8Bytes(c, bytes);
+            for (int k = 0; k < length && filled < 8; ++k, ++filled)
+                key |= quint64(static_cast<unsigned char>(bytes[k])) << (8 * (7 - filled));
+        }
+        return key;
+    }
+
+    // < 0, 0 or > 0 as a is before, equal to or after b.
+    int compare(QByteArrayView a, QByteArrayView b) const
+    {
+        qsizetype i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            int n, m;
+            const char32_t x = folded(a, i, &n), y = folded(b, j, &m);
+            if (x != y)
+                return x < y ? -1 : 1;
+            i += n;
+            j += m;
+        }
+        return (i < a.size()) - (j < b.size());
+    }
+
+private:
+    static int utf8Bytes(char32_t c, char* d)
+    {
+        if (c < 0x80) { d[0] = char(c); return 1; }
+        if (c < 0x800) { d[0] = char(0xC0 | (c >> 6)); d[1] = char(0x80 | (c & 0x3F)); return 2; }
+        if (c < 0x10000) {
+            d[0] = char(0xE0 | (c >> 12)); d[1] = char(0x80 | ((c >> 6) & 0x3F)); d[2] = char(0x80 | (c & 0x3F));
+            return 3;
+        }
+        d[0] = char(0xF0 | (c >> 18)); d[1] = char(0x80 | ((c >> 12) & 0x3F));
+        d[2] = char(0x80 | ((c >> 6) & 0x3F)); d[3] = char(0x80 | (c & 0x3F));
+        return 4;
+    }
+
+    bool utf8_;
+    char32_t byteFold_[256];
+};
 
 } // namespace
 
@@ -268,16 +317,34 @@ QList<QByteArrayView> SelectionLines(QByteArrayView text)
 QByteArray SortLines(QByteArrayView text, const CharacterSet& charset, bool finalBreak)
 {
     const QList<QByteArrayView> lines = SelectionLines(text);
-    std::vector<QByteArray> keys;
-    keys.reserve(size_t(lines.size()));
-    for (QByteArrayView line : lines) keys.push_back(foldedKey(line, charset));
-    std::vector<int> order(size_t(lines.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    QList<QByteArray> sorted;
-    sorted.reserve(lines.size());
-    for (int i : order) sorted.append(lines[i].toByteArray());
-    return joinLines(sorted, finalBreak);
+    const FoldedOrder order(charset);
+    struct Entry {
+        quint64 prefix;
+        int line;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(lines.size()));
+    for (int i = 0; i < int(lines.size()); ++i) entries.push_back({order.prefix(lines[i]), i});
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return order.compare(lines[a.line], lines[b.line]) < 0;
+    });
+    qsizetype size = 0;
+    for (QByteArrayView line : lines) size += line.size() + 2;
+    QByteArray out(size, Qt::Uninitialized);
+    char* d = out.data();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const QByteArrayView line = lines[entries[k].line];
+        if (!line.isEmpty()) std::memcpy(d, line.data(), size_t(line.size()));
+        d += line.size();
+        if (finalBreak || k + 1 < entries.size()) {
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+    }
+    out.truncate(d - out.constData());
+    return out;
 }
 
 QByteArray NumberLines(QByteArrayView text, int indent, bool finalBreak)

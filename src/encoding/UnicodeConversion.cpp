@@ -63,7 +63,7 @@ std::vector<qint16> reverseMap(const CharacterSet& set)
 
 } // namespace
 
-int Utf8SequenceLength(const unsigned char* p, qsizetype available, char32_t* codePoint)
+int Utf8LongSequenceLength(const unsigned char* p, qsizetype available, char32_t* codePoint)
 {
     if (available <= 0)
         return 0;
@@ -150,9 +150,6 @@ QByteArray CodePageToUtf8(QByteArrayView text, const CharacterSet& codePage)
         table[b].length = int(encoded.size());
         std::memcpy(table[b].bytes, encoded.constData(), size_t(encoded.size()));
     }
-    bool asciiSame = true;
-    for (int b = 0; b < 0x80; ++b)
-        asciiSame = asciiSame && table[b].length == 1 && table[b].bytes[0] == char(b);
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype size = text.size();
     // The exact size first, so that a large text is allocated once.
@@ -160,16 +157,10 @@ QByteArray CodePageToUtf8(QByteArrayView text, const CharacterSet& codePage)
     for (qsizetype i = 0; i < size; ++i) total += table[p[i]].length;
     QByteArray out(total + 4, Qt::Uninitialized);   // room for the last 4-byte copy
     char* d = out.data();
-    for (qsizetype i = 0; i < size;) {
-        if (asciiSame) {
-            const qsizetype run = asciiRun(p + i, size - i);
-            std::memcpy(d, p + i, size_t(run));
-            d += run;
-            i += run;
-            if (i == size)
-                break;
-        }
-        const Sequence& s = table[p[i++]];
+    // One copy per byte without branches: Cyrillic or Greek text alternates too often
+    // between one-byte and two-byte characters for runs of ASCII to pay.
+    for (qsizetype i = 0; i < size; ++i) {
+        const Sequence& s = table[p[i]];
         std::memcpy(d, s.bytes, 4);
         d += s.length;
     }
@@ -188,13 +179,12 @@ QByteArray Utf8ToCodePage(QByteArrayView text, const CharacterSet& codePage, qsi
     char* d = out.data();
     qsizetype loss = -1;
     for (qsizetype i = 0; i < size;) {
-        if (asciiSame) {
+        if (p[i] < 0x80 && asciiSame) {
             const qsizetype run = asciiRun(p + i, size - i);
             std::memcpy(d, p + i, size_t(run));
             d += run;
             i += run;
-            if (i == size)
-                break;
+            continue;
         }
         char32_t cp;
         const int n = Utf8SequenceLength(p + i, size - i, &cp);

@@ -33,4 +33,17 @@ QByteArray CodePageToCodePage(QByteArrayView text, const CharacterSet& from, con
 
 // Length of the well-formed UTF-8 sequence at p (1..4), or 0 when the bytes there do not
 // start one; available bounds the bytes that may be read.
-int Utf8SequenceLength(const unsigned char* p, qsizetype available, char32_t* codePoint);
+int Utf8LongSequenceLength(const unsigned char* p, qsizetype available, char32_t* codePoint);
+inline int Utf8SequenceLength(const unsigned char* p, qsizetype available, char32_t* codePoint)
+{
+    // ASCII and two-byte characters (Latin, Greek, Cyrillic, ...) without a call.
+    if (available > 0 && p[0] < 0x80) {
+        *codePoint = p[0];
+        return 1;
+    }
+    if (available > 1 && p[0] >= 0xC2 && p[0] <= 0xDF && (p[1] & 0xC0) == 0x80) {
+        *codePoint = char32_t(p[0] & 0x1F) << 6 | char32_t(p[1] & 0x3F);
+        return 2;
+    }
+    return Utf8LongSequenceLength(p, available, codePoint);
+}

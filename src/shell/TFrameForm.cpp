@@ -8,6 +8,7 @@
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
+#include "encoding/FormatCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -95,6 +96,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     editCommands_ = std::make_unique<EditCommands>(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    formatCommands_ = std::make_unique<FormatCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -496,6 +498,7 @@ void TFrameForm::updateActions()
 void TFrameForm::updateStatusBar()
 {
     TEditForm* document = ActiveDocument();
+    formatCommands_->updateStatus(document);
     if (!document) {
         for (QLabel* panel : statusPanels_) panel->clear();
         return;

@@ -34,6 +34,7 @@ public:
     std::deque<std::function<void(SearchDialogValues&)>> searchEdits;
     std::deque<ReplaceAction> replaceAnswers;
     std::deque<QString> textAnswers;   // no entry left: Cancel
+    std::deque<std::pair<int, int>> encodingAnswers;   // the Encoding dialog's from and to; none: Cancel
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
@@ -72,6 +73,15 @@ public:
         const ReplaceAction a = replaceAnswers.front();
         replaceAnswers.pop_front();
         return a;
+    }
+
+    bool chooseEncodingConversion(QWidget*, int& from, int& to) override
+    {
+        shown << "encoding dialog";
+        if (encodingAnswers.empty()) return false;
+        std::tie(from, to) = encodingAnswers.front();
+        encodingAnswers.pop_front();
+        return true;
     }
 
 private:
