@@ -209,9 +209,10 @@ bool EncodedDocument::save(const QString& fileName, bool documentFile)
         return true;
     }
     if (const std::optional<Loss> loss = saveLoss()) {
-        if (!documentFile)
+        // Only the document's own file is asked about; nothing is written lossily unasked.
+        if (!documentFile || !ConfirmLoss)
             throw EFileError(QStringLiteral("\"%1\" was not written: %2").arg(fileName, loss->message));
-        if (!ConfirmLoss || !ConfirmLoss(*loss))
+        if (!ConfirmLoss(*loss))
             return false;
     }
     const TEditorStringList& lines = editor_.Lines();

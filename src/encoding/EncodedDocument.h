@@ -67,8 +67,8 @@ public:
     // Writes the document atomically. documentFile says the name is the document's own
     // file: only that write is preceded by the ConfirmLoss question (without an answer
     // of yes nothing is written and the result is false); any other write that would
-    // lose something throws EFileError instead. Throws EFileError when writing fails,
-    // leaving the file as it was.
+    // lose something, or any write without a question to ask, throws EFileError instead.
+    // Throws EFileError when writing fails, leaving the file as it was.
     bool save(const QString& fileName, bool documentFile);
 
     // The text as it would read in target: the same bytes when the buffer holds what

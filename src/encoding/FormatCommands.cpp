@@ -210,9 +210,11 @@ void FormatCommands::convertCodeTables(TEditForm& form)
 
 void FormatCommands::toUnicode(TEditForm& form)
 {
-    // The code page of a UTF-8 document is UTF-8 itself: its text stays as it is.
+    // The code page of a UTF-8 document is UTF-8 itself: its text stays as it is (and a
+    // mark it was read with stays too).
     EncodedDocument& document = form.encoding();
-    const DocumentEncoding utf8 = DocumentEncoding::utf8();
+    const DocumentEncoding utf8 = document.encoding().form == DocumentEncoding::Utf8 ? document.encoding()
+                                                                                       : DocumentEncoding::utf8();
     if (document.encoding().holdsUtf8()) {
         document.convert(nullptr, utf8, document.lineBreak());
         return;

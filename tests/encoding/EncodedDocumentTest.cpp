@@ -163,6 +163,9 @@ TEST_F(EncodedDocumentTest, ALossySaveIsAskedFirstAndOnlyTheDocumentsOwnFileIsAs
     ASSERT_TRUE(loss);
     EXPECT_EQ(loss->line, 2);
 
+    EXPECT_THROW(document.save(path, true), EFileError) << "nobody to ask: an error, not a silent loss";
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+
     int asked = 0;
     document.ConfirmLoss = [&](const EncodedDocument::Loss& l) {
         ++asked;
