@@ -4,6 +4,7 @@
 #include "core/FileAccess.h"
 #include "editor/MemoryAdvice.h"
 #include "editor/TCustomEditor.h"
+#include "encoding/CodeTables.h"
 #include "encoding/TextReplacement.h"
 #include "encoding/UnicodeConversion.h"
 
@@ -268,6 +269,12 @@ QByteArray EncodedDocument::textIn(const DocumentEncoding& target, int* lossLine
     if (loss >= 0)
         *lossLine = lineOfOffset(text, loss);
     return out;
+}
+
+void EncodedDocument::recodeLines(int from, int to)
+{
+    const QByteArray text = RecodeString(editor_.Text(), from, to);
+    convert(&text, DocumentEncoding::named(RecodedCodePage(from, to)), lineBreak());
 }
 
 void EncodedDocument::convert(const QByteArray* text, const DocumentEncoding& encoding, LineBreakStyle style)

@@ -79,6 +79,9 @@ public:
     // the last one it had (so "To unicode" and back gives the text back), else
     // AnsiCodePage().
     DocumentEncoding unicodeCodePage() const;
+    // "Encoding...": every line recoded through the code tables from index from to index
+    // to, and the document's encoding set to the code page that gives (one undo step).
+    void recodeLines(int from, int to);
     // One undo step that makes the text equal to text (when given), the encoding
     // encoding and the line-break style style. The step is recorded even when nothing
     // but the encoding or the style changes, and marks the document modified.

@@ -6,7 +6,6 @@
 #include "documents/TEditForm.h"
 #include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
-#include "encoding/CodeTables.h"
 #include "encoding/EncodedDocument.h"
 #include "encoding/EncodingNoticeBar.h"
 #include "encoding/LineCommands.h"
@@ -101,6 +100,8 @@ FormatCommands::FormatCommands(TFrameForm& frame)
     statusField_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     statusField_->setToolTip(QStringLiteral("Encoding and line breaks of the document"));
     statusField_->setMenu(statusMenu_);
+    // Wide enough for most names, so that the fields beside it keep their places.
+    statusField_->setMinimumWidth(statusField_->fontMetrics().horizontalAdvance(QStringLiteral("windows-1252  CR LF")) + 24);
     statusField_->hide();
     statusMenu_->addMenu(encodingMenu(QStringLiteral("Reopen with encoding"),
                                       [this](TEditForm& d, const DocumentEncoding& e) { reopenWithEncoding(d, e); }));
@@ -203,9 +204,7 @@ void FormatCommands::convertCodeTables(TEditForm& form)
     int from = 0, to = 0;
     if (!frame_.dialogs().chooseEncodingConversion(&frame_, from, to))
         return;
-    EncodedDocument& document = form.encoding();
-    const QByteArray text = RecodeString(form.engine().Text(), from, to);
-    document.convert(&text, DocumentEncoding::named(RecodedCodePage(from, to)), document.lineBreak());
+    form.encoding().recodeLines(from, to);
 }
 
 void FormatCommands::toUnicode(TEditForm& form)

@@ -41,14 +41,24 @@ public:
             chars_.push_back(charset.decode(text, i, &n));
             i += n;
         }
+        if (charset.isUtf8())
+            return;
+        // A code page's characters and their cases, looked up once instead of per character.
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const char32_t c = charset.decode(QByteArrayView(&byte, 1), 0);
+            upper_.insert(c, charset.toUpper(c));
+            lower_.insert(c, charset.toLower(c));
+            if (!bytes_.contains(c)) bytes_.insert(c, byte);
+        }
     }
 
     qsizetype size() const { return qsizetype(chars_.size()); }
     char32_t operator[](qsizetype i) const { return chars_[size_t(i)]; }
     bool isUpper(qsizetype i) const { return !escaped(i) && QChar::isUpper(chars_[size_t(i)]); }
     bool isLower(qsizetype i) const { return !escaped(i) && QChar::isLower(chars_[size_t(i)]); }
-    void toUpper(qsizetype i) { chars_[size_t(i)] = charset_.toUpper(chars_[size_t(i)]); }
-    void toLower(qsizetype i) { chars_[size_t(i)] = charset_.toLower(chars_[size_t(i)]); }
+    void toUpper(qsizetype i) { chars_[size_t(i)] = mapped(upper_, chars_[size_t(i)], true); }
+    void toLower(qsizetype i) { chars_[size_t(i)] = mapped(lower_, chars_[size_t(i)], false); }
 
     QByteArray bytes() const
     {
@@ -58,15 +68,9 @@ public:
             for (char32_t c : chars_) charset_.appendEncoded(out, c);
             return out;
         }
-        // A single-byte code page: one lookup per character instead of a table search.
-        QHash<char32_t, char> bytes;
-        for (int b = 255; b >= 0; --b) {
-            const char byte = char(b);
-            bytes.insert(charset_.decode(QByteArrayView(&byte, 1), 0), byte);
-        }
         for (char32_t c : chars_) {
-            const auto it = bytes.constFind(c);
-            if (it != bytes.constEnd()) out += *it;
+            const auto it = bytes_.constFind(c);
+            if (it != bytes_.constEnd()) out += *it;
             else charset_.appendEncoded(out, c);
         }
         return out;
@@ -74,9 +78,18 @@ public:
 
 private:
     bool escaped(qsizetype i) const { return CharacterSet::isEscapedByte(chars_[size_t(i)]); }
+    char32_t mapped(const QHash<char32_t, char32_t>& map, char32_t c, bool upper) const
+    {
+        if (charset_.isUtf8())
+            return upper ? charset_.toUpper(c) : charset_.toLower(c);
+        return map.value(c, c);
+    }
 
     const CharacterSet& charset_;
     std::vector<char32_t> chars_;
+    // Single-byte code pages only; where two bytes stand for one character the first wins.
+    QHash<char32_t, char32_t> upper_, lower_;
+    QHash<char32_t, char> bytes_;
 };
 
 QByteArray mapAscii(QByteArrayView text, char from, char to)

@@ -116,7 +116,7 @@ TEST_F(EncodedDocumentTest, AConversionIsOneUndoStepThatRestoresTheEncodingAndTh
     const QByteArray before = editor.Text();
 
     const QByteArray converted = RecodeString(before, 1, 0);
-    document.convert(&converted, DocumentEncoding::named(RecodedCodePage(1, 0)), document.lineBreak());
+    document.recodeLines(1, 0);
     EXPECT_EQ(document.encoding().name(), "windows-1251");
     EXPECT_EQ(editor.Charset().name(), "windows-1251");
     EXPECT_EQ(saved(path), "\xCF\xF0\xE8\xE2\xE5\xF2\n!\xCC\xE8\xF0\n");

@@ -89,6 +89,19 @@ TEST(ReplaceSelection, SelectsTheNewTextWhateverItsLengthInTheSelectionsDirectio
     EXPECT_EQ(blanks.text(), "X  \ny") << "the trailing blanks of a replacement stay";
 }
 
+TEST(ReplaceSelection, AColumnBlockKeepsItsColumns)
+{
+    Editor e("abx\ncdy\nz");
+    e.ed.SetSelectionMode(smColumn);
+    e.select({1, 1}, {3, 2});
+    ReplaceSelection(e.ed, "\xC3\x80" "B\r\nCD", true);
+    EXPECT_EQ(e.text(), "\xC3\x80" "Bx\nCDy\nz");
+    EXPECT_EQ(e.ed.SelectionAnchor(), (TBufferCoord{1, 1}));
+    EXPECT_EQ(e.ed.SelectionEnd(), (TBufferCoord{3, 2}));
+    e.ed.Undo();
+    EXPECT_EQ(e.text(), "abx\ncdy\nz");
+}
+
 TEST(ReplaceSelection, IsOneUndoStepEvenAfterADeletion)
 {
     Editor e("abc def");
