@@ -11,6 +11,8 @@
 #include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
 #include "editor/VirtualKeys.h"
+#include "encoding/EncodedDocument.h"
+#include "encoding/FormatCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
 #include "shell/TDocumentTabBar.h"
@@ -69,6 +71,7 @@ TEditForm* DocumentCommands::createForm()
     connect(form, &TEditForm::closeRequested, this, [this](TEditForm* f, bool* allowed) { *allowed = mayClose(*f); });
     connect(form, &TEditForm::closed, this, &DocumentCommands::formClosed);
     form->setContextMenu(frame_.editorMenu());
+    frame_.formatCommands().attach(*form);
 
     // A document's keystrokes: the defaults without Shift+Backspace, Shift+Enter and F1.
     TEditorKeyStrokes& keys = form->engine().Keystrokes();
@@ -149,7 +152,7 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
         frame_.openFolder = frame_.saveFolder = QFileInfo(fileName).absolutePath();
     guarded([&] {
         TCustomEditor& e = form->engine();
-        e.Lines().LoadFromFile(fileName);
+        form->encoding().load(fileName);
         e.SetCaretXY({1, 1});
         e.SetModified(false);
     });
@@ -165,9 +168,9 @@ void DocumentCommands::chooseHighlighter(TEditForm& form)
 
 // ---- saving -------------------------------------------------------------------------------------
 
-void DocumentCommands::writeLines(TEditForm& form, const QString& fileName)
+bool DocumentCommands::writeLines(TEditForm& form, const QString& fileName)
 {
-    form.engine().Lines().SaveToFile(fileName);
+    return form.encoding().save(fileName, fileName == form.DocumentFileName());
 }
 
 bool DocumentCommands::SaveDocument(TEditForm& form)
@@ -176,7 +179,8 @@ bool DocumentCommands::SaveDocument(TEditForm& form)
         return SaveDocumentAs(form);
     bool saved = false;
     guarded([&] {
-        writeLines(form, form.DocumentFileName());
+        if (!writeLines(form, form.DocumentFileName()))
+            return;
         chooseHighlighter(form);
         form.engine().SetModified(false);
         saved = true;
@@ -210,7 +214,8 @@ void DocumentCommands::SaveAll()
     for (TEditForm* form : frame_.documents()) {
         if (form->hasFile())
             guarded([&] {
-                writeLines(*form, form->DocumentFileName());
+                if (!writeLines(*form, form->DocumentFileName()))
+                    return;
                 chooseHighlighter(*form);
                 form->engine().SetModified(false);
             });
@@ -287,7 +292,7 @@ void DocumentCommands::Reload(TEditForm& form)
         return;
     }
     guarded([&] {
-        form.engine().Lines().LoadFromFile(form.DocumentFileName());
+        form.encoding().reload(form.DocumentFileName());
         form.engine().SetModified(false);
     });
 }

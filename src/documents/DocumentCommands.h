@@ -44,7 +44,8 @@ public:
 private:
     TEditForm* createForm();
     void chooseHighlighter(TEditForm& form);
-    void writeLines(TEditForm& form, const QString& fileName);
+    // False when the user declined a save that would lose characters.
+    bool writeLines(TEditForm& form, const QString& fileName);
     void formClosed(TEditForm* form);
     // Runs a command, showing any error it raises.
     template <typename F>

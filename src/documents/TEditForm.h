@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class EncodedDocument;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
@@ -29,6 +30,10 @@ public:
 
     TEditor& editor() const { return *editor_; }
     TCustomEditor& engine() const;
+    // The encoding the document's file is read and written in.
+    EncodedDocument& encoding() const { return *encoding_; }
+    // Shows a bar above the text (notices about the file); the form takes it over.
+    void addBanner(QWidget* banner);
     // Attaches a highlighter (or none) so that its attribute changes repaint the editor.
     void setHighlighter(TCustomHighlighter* highlighter);
 
@@ -76,6 +81,7 @@ protected:
 private:
     TEditor* editor_;
     std::unique_ptr<TBracketHighlight> brackets_;
+    std::unique_ptr<EncodedDocument> encoding_;   // refers to the editor, so it goes first
     QMenu* contextMenu_ = nullptr;
     QToolBar* fullBar_;
     QString fileName_ = Untitled;

@@ -1200,11 +1200,13 @@ bool TCustomEditor::CanPaste() const
 void TCustomEditor::Undo()
 {
     TEditorUndoReplay(*this).undo();
+    if (OnUndoRedo) OnUndoRedo(this, false);
 }
 
 void TCustomEditor::Redo()
 {
     TEditorUndoReplay(*this).redo();
+    if (OnUndoRedo) OnUndoRedo(this, true);
 }
 
 void TCustomEditor::ClearUndo()

@@ -266,6 +266,9 @@ public:
     // ---- undo --------------------------------------------------------------------------
     void Undo();
     void Redo();
+    // Fires after Undo (redone false) or Redo (true) has run, so that an owner can put back
+    // what it keeps beside the text for the step that moved.
+    std::function<void(TCustomEditor* sender, bool redone)> OnUndoRedo;
     bool CanUndo() const { return !readOnly_ && undoList_.CanUndo(); }
     bool CanRedo() const { return !readOnly_ && redoList_.CanUndo(); }
     void ClearUndo();

@@ -713,6 +713,12 @@ void TEditorStringList::LoadFromStream(QIODevice& stream)
     loadBytes(std::move(data), QStringLiteral("The stream"));
 }
 
+void TEditorStringList::LoadFromBytes(QByteArray data, const QString& source)
+{
+    UpdateGuard update(*this);
+    loadBytes(std::move(data), source);
+}
+
 void TEditorStringList::SaveToStream(QIODevice& stream) const
 {
     const int breakSize = lineBreak_ == LineBreakStyle::CrLf ? 2 : 1;

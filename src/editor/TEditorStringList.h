@@ -93,6 +93,9 @@ public:
     // leaves the buffer cleared and throws EFileError.
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(QIODevice& stream);
+    // The same for bytes already read (source names them in error messages); the bytes
+    // become the first text block, so nothing is copied when data is not shared.
+    void LoadFromBytes(QByteArray data, const QString& source);
     // Saving writes every line followed by the style's break (the last line too). The
     // file is replaced atomically with its permissions kept: on any failure the old
     // file is untouched and EFileError is thrown.

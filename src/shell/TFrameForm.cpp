@@ -10,6 +10,7 @@
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
 #include "hexview/HexCommands.h"
+#include "encoding/FormatCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -106,6 +107,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     sidePanel_->setWidget(sidePanelContent);
     connect(sidePanelContent, &TSidePanel::openFile, this, [this](const QString& path) { OpenDocument(path); });
     sidePanelContent->start();
+    formatCommands_ = std::make_unique<FormatCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -512,6 +514,7 @@ void TFrameForm::updateActions()
 void TFrameForm::updateStatusBar()
 {
     TEditForm* document = ActiveDocument();
+    formatCommands_->updateStatus(document);
     if (!document) {
         for (QLabel* panel : statusPanels_) panel->clear();
         return;

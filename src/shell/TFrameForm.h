@@ -21,6 +21,7 @@ class CollectionCommands;
 class DocumentCommands;
 class EditCommands;
 class HexCommands;
+class FormatCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -68,6 +69,7 @@ public:
     SearchCommands& searchCommands() { return *searchCommands_; }
     SpellCommands& spellCommands() { return *spellCommands_; }
     HexCommands& hexCommands() { return *hexCommands_; }
+    FormatCommands& formatCommands() { return *formatCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -146,4 +148,5 @@ private:
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<HexCommands> hexCommands_;
+    std::unique_ptr<FormatCommands> formatCommands_;
 };

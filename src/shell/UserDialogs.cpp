@@ -1,5 +1,6 @@
 #include "shell/UserDialogs.h"
 
+#include "encoding/TEncodingDialog.h"
 #include "search/dialogs/SearchDialogs.h"
 
 #include <QFileDialog>
@@ -109,4 +110,14 @@ ReplaceAction UserDialogs::confirmReplace(QWidget* parent, const QRect& area, in
     case TConfirmReplaceDialog::ReplaceAll: return ReplaceAction::ReplaceAll;
     default: return ReplaceAction::Cancel;
     }
+}
+
+bool UserDialogs::chooseEncodingConversion(QWidget* parent, int& from, int& to)
+{
+    TEncodingDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    from = dialog.fromIndex();
+    to = dialog.toIndex();
+    return true;
 }

@@ -45,6 +45,9 @@ public:
     // TConfirmReplaceDialog::PlaceNear).
     virtual ReplaceAction confirmReplace(QWidget* parent, const QRect& area, int x, int lowerY, int upperY,
                                          const QString& searchText);
+    // The Encoding dialog: which code table to convert from and to (indexes of
+    // EncodingNames()); true on OK.
+    virtual bool chooseEncodingConversion(QWidget* parent, int& from, int& to);
 
     // "Description|*.a;*.b|Other|*.c" as Qt's ";;"-separated filter list.
     static QString qtFilter(const QString& filter);

@@ -40,6 +40,7 @@ public:
     // The program's own dialogs: each script handles one dialog (it may click and fill
     // it) and returns its result; no script left: Rejected.
     std::deque<std::function<int(QDialog&)>> dialogScripts;
+    std::deque<std::pair<int, int>> encodingAnswers;   // the Encoding dialog's from and to; none: Cancel
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
@@ -99,6 +100,15 @@ public:
         const ReplaceAction a = replaceAnswers.front();
         replaceAnswers.pop_front();
         return a;
+    }
+
+    bool chooseEncodingConversion(QWidget*, int& from, int& to) override
+    {
+        shown << "encoding dialog";
+        if (encodingAnswers.empty()) return false;
+        std::tie(from, to) = encodingAnswers.front();
+        encodingAnswers.pop_front();
+        return true;
     }
 
 private:
