@@ -177,7 +177,6 @@ bool prepare(Call& call, const TFTPConnectInfo& info)
     CURL* h = call.handle = Session;
     curl_easy_reset(h);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    if (getenv("NVFTP_TRACE")) curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, call.errorBuffer);
