@@ -8,6 +8,7 @@
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
+#include "ftp/dialogs/FtpCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -95,6 +96,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     editCommands_ = std::make_unique<EditCommands>(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    ftpCommands_ = std::make_unique<FtpCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
