@@ -170,7 +170,6 @@ TFTPBrowseDialog::TFTPBrowseDialog(QWidget* parent, UserDialogs& dialogs, const 
     auto* top = new QHBoxLayout;
     top->addWidget(browseLabel);
     top->addWidget(browseIn_, 1);
-    top->addWidget(tools);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(fileLabel);
     fileRow->addWidget(fileName_, 1);
@@ -181,6 +180,7 @@ TFTPBrowseDialog::TFTPBrowseDialog(QWidget* parent, UserDialogs& dialogs, const 
     commandRow->addWidget(sendButton_, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(tools);
     layout->addWidget(list_, 1);
     layout->addLayout(fileRow);
     layout->addWidget(new QLabel(QStringLiteral("Send command:")));
