@@ -229,7 +229,8 @@ bool prepare(Call& call, const TFTPConnectInfo& info)
         break;
     case 1:
         // The proxy logs in to the server named after "@" in the user name.
-        user += "@" + call.host + (call.port != 21 ? ":" + std::to_string(call.port) : std::string());
+        user.append("@").append(call.host);
+        if (call.port != 21) user.append(":").append(std::to_string(call.port));
         call.host = proxyHost;
         call.port = proxyPort;
         break;
@@ -629,7 +630,9 @@ NVFTP_EXPORT NvFtpBool FTP_SaveFile(NvFtpOwner, TFTPConnectInfo info, const char
     call.upload = true;
 
     const std::string folder = parentOf(remote), name = nameOf(remote);
-    const std::string temp = joinPath(folder.empty() ? "" : folder, "." + name + ".nvftp-" + randomSuffix());
+    std::string tempName = ".";
+    tempName.append(name).append(".nvftp-").append(randomSuffix());
+    const std::string temp = joinPath(folder, tempName);
     auto upload = [&](const std::string& target, const std::vector<std::string>& after) -> CURLcode {
         if (::lseek(source.fd, 0, SEEK_SET) != 0) return CURLE_READ_ERROR;
         curl_slist* postQuote = nullptr;
