@@ -75,6 +75,7 @@ def real_server(root, tls_cert):
 
         handler.dtp_handler = DataHandler
     handler.authorizer = authorizer
+    handler.auth_failed_timeout = 0.1   # a refused login answers at once
     handler.passive_ports = None
     handler.banner = "test server ready"
     server = FTPServer(("127.0.0.1", 0), handler)
