@@ -694,8 +694,14 @@ NVFTP_EXPORT NvFtpBool FTP_SaveFile(NvFtpOwner, TFTPConnectInfo info, const char
         curl_slist_free_all(list);
         ok = code == CURLE_OK;
         if (!ok) {
+            // The old file may be gone already: the new content stays where it is.
             fail(code, remote);
-            removeTemp();
+            std::string message;
+            {
+                const std::lock_guard<std::mutex> lock(StateMutex);
+                message = LastError;
+            }
+            setLastError(message + " The uploaded text was kept on the server as \"" + temp + "\".");
         }
     } else {
         fail(code, remote);
