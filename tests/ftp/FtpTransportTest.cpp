@@ -332,6 +332,12 @@ TEST(FtpTls, SelfSignedCertificateIsRefusedUnlessTrusted)
     ASSERT_TRUE(trusted.OpenFile("/secure.txt", local.filePath("s"))) << trusted.lastError().toStdString();
     EXPECT_EQ(ReadFileBytes(local.filePath("s")), "over TLS");
     FtpClient::DoLogout();
+    // An account set to active mode still transfers: secure sessions go passive.
+    l.Passive = false;
+    FtpClient active(l, {}, o);
+    ASSERT_TRUE(active.OpenFile("/secure.txt", local.filePath("a"))) << active.lastError().toStdString();
+    EXPECT_EQ(ReadFileBytes(local.filePath("a")), "over TLS");
+    FtpClient::DoLogout();
 }
 
 // ---- faults ------------------------------------------------------------------------------------

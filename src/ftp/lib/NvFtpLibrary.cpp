@@ -195,7 +195,9 @@ bool prepare(Call& call, const TFTPConnectInfo& info)
     curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, connectTimeout * 1000);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallTimeout);
-    if (info.Passive) {
+    // Active mode cannot carry TLS data connections with the libcurl this is built on
+    // (the accepted connection's address is lost): secure sessions use passive mode.
+    if (info.Passive || call.options.Tls) {
         curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
     } else {
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
