@@ -61,6 +61,19 @@ struct Call {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     int64_t lastDone = 0;
     bool upload = false;
+
+    Call() = default;
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    // The session outlives the call: it must keep no pointer into it (closing the
+    // connection later still reads replies and may report errors).
+    ~Call()
+    {
+        if (!handle) return;
+        curl_easy_reset(handle);
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2L);
+    }
 };
 
 std::string lastReply(const Call& call)
@@ -466,8 +479,8 @@ NVFTP_EXPORT void FTP_DoLogout(void)
     const std::lock_guard<std::mutex> lock(CallMutex);
     Connected = false;
     if (Session) {
-        // Closing sends QUIT: it must not wait long on a server that has gone.
-        curl_easy_setopt(Session, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2L);
+        // Closing sends QUIT, and must not wait long on a server that has gone (each
+        // call leaves the session with a short reply time-out).
         curl_easy_cleanup(Session);
         Session = nullptr;
     }
