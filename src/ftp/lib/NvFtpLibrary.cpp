@@ -201,6 +201,9 @@ bool prepare(Call& call, const TFTPConnectInfo& info)
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
     curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+    // Large blocks: fewer callbacks and system calls per megabyte.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
     const long connectTimeout = call.options.ConnectTimeout > 0 ? call.options.ConnectTimeout : 20;
     const long stallTimeout = call.options.StallTimeout > 0 ? call.options.StallTimeout : 30;
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectTimeout);
@@ -603,10 +606,6 @@ NVFTP_EXPORT NvFtpBool FTP_OpenFile(NvFtpOwner, TFTPConnectInfo info, const char
     curl_easy_setopt(call.handle, CURLOPT_WRITEFUNCTION, writeDownload);
     curl_easy_setopt(call.handle, CURLOPT_WRITEDATA, &target);
     bool ok = perform(call, remote);
-    if (ok && ::fsync(target.fd) != 0 && errno != EINVAL) {
-        target.error = errno;
-        ok = false;
-    }
     if (::close(target.fd) != 0 && ok) {
         target.error = errno;
         ok = false;
