@@ -97,7 +97,8 @@ bool FtpCommands::transfer(QWidget* owner, const TFTPLogin& login, bool upload, 
 {
     const QString ini = SettingsFilePath();
     FtpClient client(login, TProxySettings::read(ini, *vault_), FtpCallOptions::read(ini));
-    client.setOwner(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr);
+    // The top-level window: asking a child for its id would make it a native window.
+    client.setOwner(owner ? reinterpret_cast<void*>(owner->window()->winId()) : nullptr);
     QApplication::processEvents();
     const bool ok = RunFtpCall(owner, client, upload ? TFTPProgressDialog::Uploading : TFTPProgressDialog::Downloading,
                                [&] { return upload ? client.SaveFile(local, remote) : client.OpenFile(remote, local); });
