@@ -74,8 +74,10 @@ void CollectionCommands::showFavourites()
 {
     guarded([&] {
         const TEditForm* active = frame_.ActiveDocument();
-        TFavForm form(&frame_, frame_.dialogs(), [this](const QString& path) { frame_.OpenDocument(path); },
-                      active ? active->DocumentFileName() : QString(), LoadFavourites(SettingsFilePath()));
+        // A remote document has no local path to keep: "Add current" adds nothing for it.
+        const QString current = active && !active->isRemote() ? active->DocumentFileName() : QString();
+        TFavForm form(&frame_, frame_.dialogs(), [this](const QString& path) { frame_.OpenDocument(path); }, current,
+                      LoadFavourites(SettingsFilePath()));
         if (frame_.dialogs().exec(form) == QDialog::Accepted)
             SaveFavourites(SettingsFilePath(), form.paths());
     });
@@ -99,8 +101,9 @@ void CollectionCommands::openGroup()
 void CollectionCommands::saveGroup()
 {
     QStringList paths;
+    // Only local files: an untitled or remote document has no path a group could open.
     for (const TEditForm* form : frame_.documents())
-        if (form->hasFile())
+        if (form->hasFile() && !form->isRemote())
             paths << form->DocumentFileName();
     const QString name = frame_.dialogs().saveFileName(&frame_, QString(), GroupFilter);
     if (name.isEmpty())

@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "documents/EditorAppearance.h"
 #include "documents/RecentFiles.h"
+#include "documents/RemoteDocument.h"
 #include "documents/TEditForm.h"
 #include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
@@ -135,7 +136,7 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
         return nullptr;
     }
     for (TEditForm* open : frame_.documents())
-        if (open->hasFile() && SamePath(open->DocumentFileName(), fileName)) {
+        if (open->hasFile() && !open->isRemote() && SamePath(open->DocumentFileName(), fileName)) {
             frame_.dialogs().error(&frame_, QStringLiteral("File already opened!"));
             return nullptr;
         }
@@ -175,6 +176,9 @@ bool DocumentCommands::writeLines(TEditForm& form, const QString& fileName)
 
 bool DocumentCommands::SaveDocument(TEditForm& form)
 {
+    // ---- remote: the text goes back to its server ----
+    if (form.isRemote())
+        return remoteHandler_ && remoteHandler_->saveRemote(form);
     if (!form.hasFile())
         return SaveDocumentAs(form);
     bool saved = false;
@@ -212,7 +216,9 @@ bool DocumentCommands::SaveDocumentAs(TEditForm& form)
 void DocumentCommands::SaveAll()
 {
     for (TEditForm* form : frame_.documents()) {
-        if (form->hasFile())
+        if (form->isRemote())
+            SaveDocument(*form);
+        else if (form->hasFile())
             guarded([&] {
                 if (!writeLines(*form, form->DocumentFileName()))
                     return;
@@ -287,19 +293,44 @@ void DocumentCommands::Reload(TEditForm& form)
     if (frame_.dialogs().askOkCancel(&frame_, QStringLiteral("Do you want to reload this file and lose all changes?"))
         != UserDialogs::Ok)
         return;
+    // ---- remote: downloaded again ----
+    if (form.isRemote()) {
+        if (remoteHandler_) remoteHandler_->reloadRemote(form);
+        return;
+    }
     if (!QFileInfo(form.DocumentFileName()).isFile()) {
         frame_.dialogs().error(&frame_, QStringLiteral("Error! File does not exist!"));
         return;
     }
+    reloadFrom(form, form.DocumentFileName());
+}
+
+void DocumentCommands::reloadFrom(TEditForm& form, const QString& fileName)
+{
     guarded([&] {
-        form.encoding().reload(form.DocumentFileName());
+        form.encoding().reload(fileName);
         form.engine().SetModified(false);
     });
 }
 
+namespace {
+// A remote document's back-ups go to the settings folder under its remote name part
+// alone: never to a local path made of names the server supplied.
+QString backupBase(const TEditForm& form)
+{
+    if (!form.isRemote())
+        return form.DocumentFileName();
+    QString name = form.remote()->path.section(u'/', -1);
+    name.replace(u':', u'_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("remote");
+    return SettingsFolder() + QStringLiteral("/ftp-") + name;
+}
+} // namespace
+
 QString DocumentCommands::MakeBackup(TEditForm& form)
 {
-    const QString name = form.DocumentFileName() + u'.' +
+    const QString name = backupBase(form) + u'.' +
                          FormatDateTimePattern(QStringLiteral("yyy-mm-dd_hh.nn.ss"), QDateTime::currentDateTime()) +
                          QStringLiteral(".bak");
     writeLines(form, name);
@@ -313,7 +344,7 @@ void DocumentCommands::autoBackup()
         return;
     // A document without a file is backed up in the settings folder, which is writable,
     // unlike whatever the process's current folder happens to be.
-    const QString name = form->hasFile() ? form->DocumentFileName() + QStringLiteral(".bak")
+    const QString name = form->hasFile() ? backupBase(*form) + QStringLiteral(".bak")
                                          : SettingsFolder() + QStringLiteral("/Untitled.bak");
     try {
         writeLines(*form, name);

@@ -1,11 +1,13 @@
 // A document window: one open text with its editor, its file name and its per-document switches.
 #pragma once
 
+#include "documents/RemoteDocument.h"
 #include "highlight/ColorRef.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class EncodedDocument;
 class QMdiSubWindow;
@@ -38,8 +40,14 @@ public:
     void setHighlighter(TCustomHighlighter* highlighter);
 
     const QString& DocumentFileName() const { return fileName_; }
-    void SetDocumentFileName(const QString& name) { fileName_ = name; }
+    // A new name makes the document local again (see setRemote).
+    void SetDocumentFileName(const QString& name) { fileName_ = name; remote_.reset(); }
     bool hasFile() const { return fileName_ != Untitled; }
+
+    // ---- remote documents: the name is then "ftp://host/path", never a local path -----
+    bool isRemote() const { return remote_.has_value(); }
+    const std::optional<RemoteOrigin>& remote() const { return remote_; }
+    void setRemote(const RemoteOrigin& origin) { remote_ = origin; }
 
     QString caption() const { return caption_; }
     // Sets the caption, and the title of the window that holds the form.
@@ -85,6 +93,7 @@ private:
     QMenu* contextMenu_ = nullptr;
     QToolBar* fullBar_;
     QString fileName_ = Untitled;
+    std::optional<RemoteOrigin> remote_;
     QString caption_;
     QMdiSubWindow* subWindow_ = nullptr;
     bool closed_ = false;

@@ -11,6 +11,7 @@
 #include "editor/TCustomEditor.h"
 #include "hexview/HexCommands.h"
 #include "encoding/FormatCommands.h"
+#include "ftp/dialogs/FtpCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -108,6 +109,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     connect(sidePanelContent, &TSidePanel::openFile, this, [this](const QString& path) { OpenDocument(path); });
     sidePanelContent->start();
     formatCommands_ = std::make_unique<FormatCommands>(*this);
+    ftpCommands_ = std::make_unique<FtpCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());

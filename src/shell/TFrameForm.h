@@ -22,6 +22,7 @@ class DocumentCommands;
 class EditCommands;
 class HexCommands;
 class FormatCommands;
+class FtpCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -70,6 +71,7 @@ public:
     SpellCommands& spellCommands() { return *spellCommands_; }
     HexCommands& hexCommands() { return *hexCommands_; }
     FormatCommands& formatCommands() { return *formatCommands_; }
+    FtpCommands& ftpCommands() { return *ftpCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -149,4 +151,5 @@ private:
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<HexCommands> hexCommands_;
     std::unique_ptr<FormatCommands> formatCommands_;
+    std::unique_ptr<FtpCommands> ftpCommands_;
 };
