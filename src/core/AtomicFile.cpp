@@ -75,6 +75,10 @@ void AtomicFileWriter::ensureOpen()
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         fail(systemReason(EISDIR));
+    // A device, pipe or socket is never replaced by a file: renaming over /dev/null as
+    // root would take the device away from every program.
+    if (exists && !S_ISREG(existing.st_mode))
+        fail(QStringLiteral("not a regular file"));
 
     const QFileInfo info(target_);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()

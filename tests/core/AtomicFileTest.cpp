@@ -73,4 +73,13 @@ TEST_F(AtomicFileTest, ABackUpThatCannotBeKeptFailsTheSaveAndLeavesTheTargetAlon
     EXPECT_EQ(entries(), QStringList({"f", "f.bak"}));
 }
 
+TEST_F(AtomicFileTest, SpecialFilesAreNeverReplaced)
+{
+    // A named pipe stands for any special file (a device would need root and a real node).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    EXPECT_THROW(WriteFileAtomically(path("pipe"), "data", "Unable to write to %1: %2"), EFileWriteError);
+    EXPECT_EQ(KindOfFile(path("pipe")), FileKind::Fifo);
+    EXPECT_EQ(entries(), QStringList({"pipe"}));
+}
+
 } // namespace
