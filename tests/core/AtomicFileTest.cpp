@@ -79,7 +79,8 @@ TEST_F(AtomicFileTest, SpecialFilesAreNeverReplaced)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
     EXPECT_THROW(WriteFileAtomically(path("pipe"), "data", "Unable to write to %1: %2"), EFileWriteError);
     EXPECT_EQ(KindOfFile(path("pipe")), FileKind::Fifo);
-    EXPECT_EQ(entries(), QStringList({"pipe"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"pipe"}));   // and no temporary file left
 }
 
 } // namespace
