@@ -11,6 +11,8 @@
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
+#include "html/dialogs/HtmlCommands.h"
+#include "printing/dialogs/PrintCommands.h"
 #include "search/dialogs/SearchCommands.h"
 #include "shell/AboutDialog.h"
 #include "shell/ShellOpen.h"
@@ -95,6 +97,8 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     editCommands_ = std::make_unique<EditCommands>(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    htmlCommands_ = std::make_unique<HtmlCommands>(*this);
+    printCommands_ = std::make_unique<PrintCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());

@@ -19,6 +19,8 @@ class QTimer;
 class QToolBar;
 class DocumentCommands;
 class EditCommands;
+class HtmlCommands;
+class PrintCommands;
 class SearchCommands;
 class HighlighterCatalogue;
 class RecentFiles;
@@ -63,6 +65,8 @@ public:
     const std::vector<TCustomHighlighter*>& highlighters() const { return highlighterPointers_; }
     DocumentCommands& documentCommands() { return *documentCommands_; }
     SearchCommands& searchCommands() { return *searchCommands_; }
+    HtmlCommands& htmlCommands() { return *htmlCommands_; }
+    PrintCommands& printCommands() { return *printCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -138,4 +142,6 @@ private:
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
+    std::unique_ptr<HtmlCommands> htmlCommands_;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
