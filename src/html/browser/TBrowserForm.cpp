@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -19,6 +20,9 @@ TBrowserForm::TBrowserForm(QWidget* parent) : QDialog(parent), view_(new QWebEng
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    // The page takes the keys it is given; Escape still closes the preview.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QDialog::reject);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QSize size = screen->size();
         resize(qMax(size.width() - 100, 200), qMax(size.height() - 200, 150));

@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -57,6 +59,7 @@ TTestPrintPreviewDlg::TTestPrintPreviewDlg(TEditorPrint& engine, std::function<v
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     page_->installEventFilter(this);
+    scroll_->viewport()->installEventFilter(this);
     connect(page_, &TPreviewPage::clicked, this, &TTestPrintPreviewDlg::pageClicked);
 
     auto* status = new QStatusBar(this);
@@ -71,6 +74,9 @@ TTestPrintPreviewDlg::TTestPrintPreviewDlg(TEditorPrint& engine, std::function<v
     layout->addWidget(bar);
     layout->addWidget(scroll_, 1);
     layout->addWidget(status);
+    // Maximized; the screen's room as well, for desktops without a window manager.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     page_->setZoom(TPreviewPage::WholePage);
     showPage(1);
@@ -141,12 +147,9 @@ bool TTestPrintPreviewDlg::eventFilter(QObject* watched, QEvent* event)
         else if (watched == page_) hintPanel_->setText(QStringLiteral("  Click to zoom in, another button to zoom out"));
     } else if (event->type() == QEvent::Leave) {
         hintPanel_->clear();
+    } else if (event->type() == QEvent::Resize && watched == scroll_->viewport()) {
+        page_->setViewport(scroll_->viewport()->size());
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TTestPrintPreviewDlg::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    page_->setViewport(scroll_->viewport()->size());
-}
