@@ -1,6 +1,5 @@
 // Program entry: the command line, the application object and the frame window.
 #include "NorvelVersion.h"
-#include "html/browser/TBrowserForm.h"
 #include "html/dialogs/CommandLineExport.h"
 #include "shell/NorvelApplication.h"
 #include "shell/TFrameForm.h"
@@ -37,7 +36,6 @@ int main(int argc, char* argv[])
         files << arg;
     }
 
-    InstallBrowserPreview();   // before the application object
     NorvelApplication app(argc, argv);
     TFrameForm frame;
     frame.show();

@@ -1,6 +1,7 @@
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
 #include "html/dialogs/HtmlCommands.h"
+#include "html/dialogs/PreviewProcess.h"
 
 #include "FrameTestSupport.h"
 
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -163,10 +167,43 @@ TEST_F(HtmlCommandsTest, ThePreviewShowsAPrivateCopyAndRemovesIt)
     EXPECT_TRUE(QFileInfo(shownFile).fileName().startsWith("Untitled."));
     EXPECT_TRUE(maximized);
     EXPECT_FALSE(QFileInfo::exists(shownFile));
+}
 
-    HtmlCommands::setPreviewBrowser({});
-    trigger(frame, "actPreviewHTML");
-    EXPECT_EQ(dialogs.shown.last(), "error: The HTML preview is not available in this build.");
+TEST_F(HtmlCommandsTest, ThePreviewProgramRunsAsAModalWindowOfTheFrame)
+{
+    // A stand-in for norvel-preview that notes its arguments and the page it was given.
+    const QString log = files.filePath("log");
+    const QString program = file("preview.sh", "#!/bin/sh\n"
+                                               "for a in \"$@\"; do echo \"arg $a\"; done > '" + log.toUtf8() + "'\n"
+                                               "for a in \"$@\"; do f=\"$a\"; done\n"
+                                               "cat \"$f\" >> '" + log.toUtf8() + "'\n"
+                                               "sleep 0.3\n"
+                                               "exit ${PREVIEW_STATUS:-0}\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString page = file("page.html", "<p>shown</p>");
+    QLineEdit owner;
+    owner.show();
+    QString error;
+    // Typing while the preview is open reaches nothing.
+    QTimer::singleShot(100, &owner, [&] { QTest::keyClicks(&owner, "typed"); });
+    ASSERT_TRUE(RunPreviewProcess(program, &owner, page, true, error)) << error.toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(owner.text(), "");
+    QTest::keyClicks(&owner, "typed");
+    EXPECT_EQ(owner.text(), "typed");
+    const QByteArray noted = ReadFileBytes(log);
+    EXPECT_TRUE(noted.contains("arg --maximized\n"));
+    EXPECT_TRUE(noted.contains("arg " + page.toUtf8() + "\n"));
+    EXPECT_TRUE(noted.endsWith("<p>shown</p>"));
+
+    qputenv("PREVIEW_STATUS", "3");
+    EXPECT_FALSE(RunPreviewProcess(program, &owner, page, false, error));
+    qunsetenv("PREVIEW_STATUS");
+    EXPECT_TRUE(error.startsWith("The HTML preview ended abnormally"));
+    EXPECT_FALSE(RunPreviewProcess(files.filePath("missing"), &owner, page, false, error));
+    EXPECT_TRUE(error.startsWith("Cannot start the HTML preview"));
+    // The program itself is built beside the editor.
+    EXPECT_TRUE(QFileInfo(QStringLiteral(NORVEL_PREVIEW_PROGRAM)).isExecutable());
 }
 
 // ---- the command line ----------------------------------------------------------------------

@@ -1,8 +1,6 @@
 // The HTML preview window: one browser view filling it.
 #include "html/browser/TBrowserForm.h"
 
-#include "html/dialogs/HtmlCommands.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -51,17 +49,9 @@ void TBrowserForm::updateCaption()
     setWindowTitle(QStringLiteral("HTML preview (%1x%2)").arg(view_->width()).arg(view_->height()));
 }
 
-void InstallBrowserPreview()
+void PrepareBrowserEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The browser's sandbox refuses to run as root; only then is it switched off.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    HtmlCommands::setPreviewBrowser([](QWidget* parent, const QString& file, bool maximized) {
-        TBrowserForm form(parent);
-        form.showFile(file);
-        if (maximized)
-            form.setWindowState(form.windowState() | Qt::WindowMaximized);
-        form.exec();
-    });
 }

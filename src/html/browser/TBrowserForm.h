@@ -7,7 +7,7 @@ class QWebEngineView;
 
 // Caption "HTML preview (<width>x<height>)" with the browser view's size, kept current
 // whenever the window is shown or resized. Sized to the screen less 100 pixels across
-// and 200 down, or maximized.
+// and 200 down; Escape closes it.
 class TBrowserForm : public QDialog {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ private:
     QWebEngineView* view_;
 };
 
-// Makes the HTML commands preview through TBrowserForm. Call before the application
-// object exists: the browser engine must share the graphics context with Qt, and when
-// the program runs as root it needs its sandbox off.
-void InstallBrowserPreview();
+// What the browser engine needs before the application object exists: a graphics
+// context shared with Qt, and, only when running as root, its sandbox off (it refuses
+// to start as root otherwise).
+void PrepareBrowserEngine();

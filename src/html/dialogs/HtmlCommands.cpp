@@ -11,6 +11,7 @@
 #include "html/HtmlTags.h"
 #include "html/THtmlExporter.h"
 #include "html/THtmlPreviewFile.h"
+#include "html/dialogs/PreviewProcess.h"
 #include "html/TRtfExporter.h"
 #include "html/TTexExporter.h"
 #include "shell/TFrameForm.h"
@@ -96,11 +97,6 @@ void HtmlCommands::setPreviewBrowser(PreviewBrowser browser)
     previewBrowser() = std::move(browser);
 }
 
-bool HtmlCommands::hasPreviewBrowser()
-{
-    return bool(previewBrowser());
-}
-
 template <typename F>
 void HtmlCommands::guarded(F command)
 {
@@ -170,16 +166,25 @@ void HtmlCommands::previewHtml()
     TEditForm* document = frame_.ActiveDocument();
     if (!document)
         return;
-    if (!previewBrowser()) {
-        frame_.dialogs().error(&frame_, QStringLiteral("The HTML preview is not available in this build."));
-        return;
+    PreviewBrowser browser = previewBrowser();
+    if (!browser) {
+        const QString program = PreviewProgram();
+        if (program.isEmpty()) {
+            frame_.dialogs().error(&frame_, QStringLiteral("The HTML preview is not available in this build."));
+            return;
+        }
+        browser = [this, program](QWidget* owner, const QString& file, bool maximized) {
+            QString error;
+            if (!RunPreviewProcess(program, owner, file, maximized, error))
+                frame_.dialogs().error(&frame_, error);
+        };
     }
     const TCustomEditor& e = document->engine();
     THtmlPreviewFile file(SettingsFolder(), document->DocumentFileName());
     guarded([&] {
         file.write(e.Lines(), e.Charset().name());
-        previewBrowser()(&frame_, file.path(),
-                         ReadSettingBool(SettingsFilePath(), QStringLiteral("General"), QStringLiteral("MaxHTML"), false));
+        browser(&frame_, file.path(),
+                ReadSettingBool(SettingsFilePath(), QStringLiteral("General"), QStringLiteral("MaxHTML"), false));
     });
     // The preview file goes with `file`.
 }

@@ -12,17 +12,17 @@ class TCustomExporter;
 class TEditForm;
 class TFrameForm;
 
-// Works for the frame on its active document. The preview's browser window is not part
-// of this class: the program installs it (setPreviewBrowser), so that only the program
-// links the browser engine; without one the preview says it is not available.
+// Works for the frame on its active document. The preview's browser window is the
+// program norvel-preview (PreviewProcess.h), so the editor never loads the browser
+// engine; tests put a browser of their own in its place.
 class HtmlCommands {
 public:
     explicit HtmlCommands(TFrameForm& frame);
 
-    // Shows the file modally in a browser window (maximized when asked).
+    // Shows the file modally in a browser window (maximized when asked); none set: the
+    // preview program.
     using PreviewBrowser = std::function<void(QWidget* parent, const QString& file, bool maximized)>;
     static void setPreviewBrowser(PreviewBrowser browser);
-    static bool hasPreviewBrowser();
 
     // Runs the modal dialogs of these commands (the colour dialog); tests replace it.
     std::function<int(QDialog& dialog)> runDialog;
