@@ -96,9 +96,15 @@ TPageSetupDlg::TPageSetupDlg(UserDialogs& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(buttons);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     setForm(TPageSetupForm::fromEngine(TPageSetup(), QLocale()));
     pages_->setCurrentIndex(0);
+}
+
+TPageSetupDlg::~TPageSetupDlg()
+{
+    // The focus moves while the child widgets go; the tools must not be touched then.
+    disconnect(focusWatch_);
 }
 
 QWidget* TPageSetupDlg::buildMarginsPage()

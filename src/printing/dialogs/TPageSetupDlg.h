@@ -22,6 +22,7 @@ class TPageSetupDlg : public QDialog {
     Q_OBJECT
 public:
     TPageSetupDlg(UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~TPageSetupDlg() override;
 
     void setForm(const TPageSetupForm& form);
     TPageSetupForm form() const;
@@ -87,4 +88,5 @@ private:
     QTextEdit* target_ = nullptr;   // the last focused part editor
     QList<QToolButton*> tools_;
     TPrintFont headerFont_, footerFont_;
+    QMetaObject::Connection focusWatch_;
 };
