@@ -140,6 +140,18 @@ TEST_F(PrintCommandsTest, MirrorMarginsSwapLeftAndRightOnEvenPages)
     EXPECT_NEAR(left[2], mmToPoints(10), 2.0);
 }
 
+TEST_F(PrintCommandsTest, CopiesAPdfCannotMakeAreEachPrinted)
+{
+    TFrameForm frame(&dialogs);
+    frame.OpenDocument(numberedFile(3));
+    printToPdf(frame);
+    frame.printCommands().printer().setCopyCount(3);
+    trigger(frame, "actPrint");
+    const PdfText text = readPdf(pdf());
+    ASSERT_EQ(text.pages.size(), 3);
+    EXPECT_TRUE(text.pages[2].contains(u"text of line 3"));
+}
+
 TEST_F(PrintCommandsTest, APrintThatCannotStartIsReported)
 {
     TFrameForm frame(&dialogs);

@@ -17,6 +17,8 @@
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -222,5 +224,7 @@ void HtmlCommands::exportDocument(TCustomExporter& exporter)
     if (QFileInfo(name).suffix().isEmpty())
         name += exporter.DefaultExtension();
     prepareExporter(exporter, *document);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QScopeGuard restore([] { QApplication::restoreOverrideCursor(); });
     guarded([&] { exporter.SaveToFile(document->engine().Lines(), name); });
 }

@@ -13,6 +13,8 @@
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -96,7 +98,15 @@ void PrintCommands::Print(TEditForm& document)
     const int to = p.printRange() == QPrinter::PageRange ? p.toPage() : 0;
     std::unique_ptr<TEditorPrint> engine = engineFor(document, document.DocumentFileName());
     QString error;
-    if (!engine->print(p, from, to, error))
+    // A printer that cannot make copies itself (a PDF file) gets them page by page.
+    const int copies = p.supportsMultipleCopies() ? 1 : p.copyCount();
+    bool printed = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QScopeGuard restore([] { QApplication::restoreOverrideCursor(); });
+        printed = engine->print(p, from, to, error, copies);
+    }
+    if (!printed)
         frame_.dialogs().error(&frame_, error);
 }
 

@@ -332,7 +332,7 @@ void TEditorPrint::paintBody(QPainter& painter, int page)
     painter.restore();
 }
 
-bool TEditorPrint::print(QPagedPaintDevice& device, int from, int to, QString& error)
+bool TEditorPrint::print(QPagedPaintDevice& device, int from, int to, QString& error, int copies)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -344,14 +344,17 @@ bool TEditorPrint::print(QPagedPaintDevice& device, int from, int to, QString& e
     const int last = pageCount();
     from = from <= 0 ? 1 : qMin(from, last);
     to = to <= 0 ? last : qBound(from, to, last);
-    for (int page = from; page <= to; ++page) {
-        if (page > from && !device.newPage()) {
-            painter.end();
-            error = QStringLiteral("The printer refused page %1.").arg(page);
-            return false;
+    bool first = true;
+    for (int copy = 0; copy < qMax(copies, 1); ++copy)
+        for (int page = from; page <= to; ++page) {
+            if (!first && !device.newPage()) {
+                painter.end();
+                error = QStringLiteral("The printer refused page %1.").arg(page);
+                return false;
+            }
+            first = false;
+            paintPage(painter, page);
         }
-        paintPage(painter, page);
-    }
     if (!painter.end()) {
         error = QStringLiteral("The printer could not finish the job.");
         return false;

@@ -55,9 +55,10 @@ public:
     void paintPage(QPainter& painter, int page);
 
     // Prints the pages from .. to (1-based; 0 for the first or the last) on the device,
-    // which the engine measures first. False with a reason when the device cannot
-    // start, a page cannot be added or the output cannot be finished.
-    bool print(QPagedPaintDevice& device, int from, int to, QString& error);
+    // which the engine measures first, copies times over (for devices that cannot make
+    // copies themselves). False with a reason when the device cannot start, a page
+    // cannot be added or the output cannot be finished.
+    bool print(QPagedPaintDevice& device, int from, int to, QString& error, int copies = 1);
 
     // Laid-out figures, for the preview and the tests.
     int columnsPerRow();
