@@ -48,7 +48,9 @@ TEST(StyledRunWalkerTest, RunsCoverEachLineExactlyAndJoinTokensOfOneAttribute)
         for (const StyledRun& run : walker.runs(i)) {
             EXPECT_EQ(run.start, expectedStart);
             EXPECT_GT(run.length, 0);
-            if (expectedStart > 0) EXPECT_NE(run.attribute, previous) << "line " << i;
+            if (expectedStart > 0) {
+                EXPECT_NE(run.attribute, previous) << "line " << i;
+            }
             previous = run.attribute;
             expectedStart += run.length;
             joined += walker.lineText(i).sliced(run.start, run.length);

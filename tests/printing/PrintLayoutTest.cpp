@@ -47,7 +47,9 @@ TEST(PrintLayoutTest, PagesHoldTheirRowsAndCoverTheTextOnceInOrder)
         const std::vector<TPrintRow> rows = layout.rowsOfPage(page);
         ASSERT_FALSE(rows.empty());
         EXPECT_LE(int(rows.size()), 10);
-        if (layout.hasPage(page + 1)) EXPECT_EQ(rows.size(), 10u) << "page " << page;
+        if (layout.hasPage(page + 1)) {
+            EXPECT_EQ(rows.size(), 10u) << "page " << page;
+        }
         for (const TPrintRow& row : rows) {
             if (row.firstOfLine) {
                 EXPECT_EQ(row.line, previousLine + 1);
