@@ -63,6 +63,19 @@ bool MatchesExtensionMask(const QString& fileName, const QString& mask)
     return re.match(fileName).hasMatch();
 }
 
+QString CheckNewExtensionName(ExtensionKind kind, const QString& name)
+{
+    const QString& extension = ExtensionKindOf(kind).addExtension;
+    if (extension.isEmpty())
+        return QStringLiteral("New %1 cannot be added here.").arg(ExtensionKindOf(kind).category);
+    if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)) || name.startsWith(u'.'))
+        return QStringLiteral("\"%1\" is not a file name: it must not be empty, contain \"/\", or start with \".\" "
+                              "(\".\" and \"..\" name folders).").arg(name);
+    if (!name.endsWith(extension, Qt::CaseInsensitive) || name.size() == extension.size())
+        return QStringLiteral("\"%1\" must be a name ending in \"%2\".").arg(name, extension);
+    return {};
+}
+
 QByteArray ExtensionTemplate(ExtensionKind kind)
 {
     QByteArray text;

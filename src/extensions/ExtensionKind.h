@@ -40,6 +40,11 @@ QString ExtCommandName(const QString& fileName);
 // one character, compared without case; "*.*" matches every name, dots or not.
 bool MatchesExtensionMask(const QString& fileName, const QString& mask);
 
+// Why a name typed for "Add" cannot become a new file of the kind, or empty when it
+// can: it must be a plain file name (no "/", not "." or "..", not hidden) ending in the
+// kind's extension (compared without case).
+QString CheckNewExtensionName(ExtensionKind kind, const QString& name);
+
 // The template text of a kind: its template lines, each followed by CR LF.
 QByteArray ExtensionTemplate(ExtensionKind kind);
 // The script template as the editor's "Insert Empty JS function" inserts it: the lines

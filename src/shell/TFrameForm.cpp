@@ -8,6 +8,7 @@
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
+#include "extensions/ExtensionCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -95,6 +96,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     editCommands_ = std::make_unique<EditCommands>(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    extensionCommands_ = std::make_unique<ExtensionCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -275,11 +277,11 @@ void TFrameForm::buildMenus()
 
     QMenu* service = bar->addMenu(QStringLiteral("Service"));
     add(service, {"actPlugins"});
-    service->addMenu(QStringLiteral("Run plugin"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Plugins));
     add(service, {"|", "actScripts"});
-    service->addMenu(QStringLiteral("Run script"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Scripts));
     add(service, {"|", "actTools"});
-    service->addMenu(QStringLiteral("Run tool"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Tools));
     add(service, {"|", "actPreviewHTML", "actSpellCheck", "actHEX", "actCmd", "|", "actOptions"});
 
     windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
@@ -451,6 +453,7 @@ void TFrameForm::closeEvent(QCloseEvent* event)
     idleTimer_->stop();
     try {
         saveShortcuts();
+        extensionCommands_->saveShortcuts();
         viewCommands_->saveDocking();
         SettingsFile settings(ini());
         settings.writeString(QStringLiteral("Path"), QStringLiteral("LastDir"), openFolder);

@@ -19,6 +19,7 @@ class QTimer;
 class QToolBar;
 class DocumentCommands;
 class EditCommands;
+class ExtensionCommands;
 class SearchCommands;
 class HighlighterCatalogue;
 class RecentFiles;
@@ -63,6 +64,7 @@ public:
     const std::vector<TCustomHighlighter*>& highlighters() const { return highlighterPointers_; }
     DocumentCommands& documentCommands() { return *documentCommands_; }
     SearchCommands& searchCommands() { return *searchCommands_; }
+    ExtensionCommands& extensionCommands() { return *extensionCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -138,4 +140,5 @@ private:
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
+    std::unique_ptr<ExtensionCommands> extensionCommands_;
 };
