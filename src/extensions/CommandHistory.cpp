@@ -8,7 +8,13 @@ const QString Section = QStringLiteral("Cmd");
 
 QStringList ReadCommandHistory(const SettingsFile& settings)
 {
-    return settings.readList(Section);
+    // Read as written: a command's quotes are part of it, and the settings reader would
+    // take "\"a b\" c \"d\"" for a quoted value and drop the outer ones.
+    QStringList history;
+    const int count = qBound(0, settings.readInteger(Section, QStringLiteral("Count"), 0), SettingsFile::MaxListCount);
+    for (int i = 0; i < count && settings.hasKey(Section, QString::number(i)); ++i)
+        history << settings.readRawString(Section, QString::number(i), QString());
+    return history;
 }
 
 QStringList AddToCommandHistory(QStringList history, const QString& command)

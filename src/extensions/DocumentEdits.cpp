@@ -25,8 +25,24 @@ void DocumentEdits::replace(TBufferCoord from, TBufferCoord to, QByteArrayView t
     const TSelectionMode mode = e_.SelectionMode();
     e_.SetSelectionMode(smNormal);
     e_.PlaceCaretAndSelection(to, from, to);
-    e_.SetSelectedText(text);
+    recorded(text);
     e_.SetSelectionMode(mode);
+}
+
+void DocumentEdits::recorded(QByteArrayView text)
+{
+    // Breaks on both sides keep the change a step of its own; an empty list needs none
+    // in front (a lone break would count as a change to undo).
+    if (e_.UndoList().CanUndo())
+        e_.UndoList().AddGroupBreak();
+    e_.SetSelectedText(text);
+    if (e_.UndoList().CanUndo())
+        e_.UndoList().AddGroupBreak();
+}
+
+void DocumentEdits::replaceSelection(QByteArrayView text)
+{
+    recorded(text);
 }
 
 void DocumentEdits::replaceAll(QByteArrayView text)

@@ -151,7 +151,9 @@ char* getSelectedText(void* context)
 {
     return guardedText(context, [](PluginCall& call) -> char* {
         TEditForm* d = documentOf(call);
-        return d ? copyText(toPlugin(d->engine(), d->engine().SelectedText())) : nullptr;
+        if (!d) return nullptr;
+        QByteArray selected = d->engine().SelectedText();
+        return copyText(toPlugin(d->engine(), selected.replace("\r\n", "\n")));
     });
 }
 
@@ -162,7 +164,7 @@ int replaceSelection(void* context, const char* text)
         if (!d) return NORVEL_NO_DOCUMENT;
         if (!text) return NORVEL_FAILED;
         if (d->engine().ReadOnly()) return NORVEL_READ_ONLY;
-        d->engine().SetSelectedText(fromPlugin(d->engine(), text));
+        DocumentEdits(d->engine()).replaceSelection(fromPlugin(d->engine(), text));
         return NORVEL_OK;
     });
 }

@@ -3,6 +3,7 @@
 #include "core/NorvelError.h"
 #include "editor/TCustomEditor.h"
 #include "editor/view/TEditor.h"
+#include "extensions/DocumentEdits.h"
 #include "extensions/ExtensionKind.h"
 #include "highlight/TCustomHighlighter.h"
 #include "shell/UserDialogs.h"
@@ -105,7 +106,7 @@ TCustomHighlighter* TExtEditForm::highlighterFor(const QString& fileName,
 void TExtEditForm::insert(const QString& text)
 {
     TCustomEditor& e = editor_->engine();
-    e.SetSelectedText(e.Charset().fromUnicode(text));
+    DocumentEdits(e).replaceSelection(e.Charset().fromUnicode(text));
     editor_->setFocus();
 }
 

@@ -127,6 +127,12 @@ TEST(CommandHistory, NewCommandsGoOnTopKnownOnesKeepTheOrderAndFiveAreWritten)
     EXPECT_EQ(ReadCommandHistory(reread), QStringList({"new", "g", "f", "e", "d"}));
     EXPECT_FALSE(reread.hasKey("Cmd", "5"));
     EXPECT_EQ(reread.readString("Other", "k", ""), "v");
+
+    // A command quoted from end to end keeps its quotes.
+    const QStringList quoted = {"\"/opt/my tools/cc\" \"%filename%\"", "'single'"};
+    WriteCommandHistory(settings, quoted);
+    settings.save();
+    EXPECT_EQ(ReadCommandHistory(SettingsFile(ini)), quoted);
 }
 
 } // namespace

@@ -128,13 +128,15 @@ void TActiveEditorScript::SetLines(const QJSValue& lines)
 QString TActiveEditorScript::SelText() const
 {
     TEditForm* d = document();
-    return d ? d->engine().Charset().toUnicode(d->engine().SelectedText()) : QString();
+    // Line breaks as in every text scripts get: "\n".
+    return d ? d->engine().Charset().toUnicode(d->engine().SelectedText()).replace(QLatin1String("\r\n"), QLatin1String("\n"))
+             : QString();
 }
 
 void TActiveEditorScript::SetSelText(const QString& text)
 {
     if (TEditForm* d = writable())
-        d->engine().SetSelectedText(d->engine().Charset().fromUnicode(text));
+        DocumentEdits(d->engine()).replaceSelection(d->engine().Charset().fromUnicode(text));
 }
 
 int TActiveEditorScript::CursorPosX() const
