@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QTimer>
@@ -64,6 +65,11 @@ ExtensionCommands::ExtensionCommands(TFrameForm& frame) : frame_(frame), scripts
     a.handle("actScripts", [this] { showManager(ExtensionKind::Scripts); });
     a.handle("actTools", [this] { showManager(ExtensionKind::Tools); });
     a.handle("actCmd", [this] { showCommandLine(); });
+    // The toolbar's state is kept with the other toolbars' (view state).
+    a.handle("actViewExtToolbar", [this] {
+        if (QToolBar* bar = frame_.toolBar(QStringLiteral("ExtToolbar")))
+            bar->setVisible(bar->isHidden());
+    });
     try {
         build(ExtensionFolders::standard());
     } catch (const std::exception& e) {
@@ -129,8 +135,17 @@ void ExtensionCommands::updateLook(QAction* action, const ExtensionFile& file)
     action->setStatusTip(hint);
     QIcon fallback = QIcon::fromTheme(QStringLiteral("system-run"));
     if (fallback.isNull()) {
-        static const char* const Managers[] = {"actPlugins", "actScripts", "actTools"};
-        fallback = frame_.actions()[Managers[int(file.kind)]]->icon();
+        // Without an icon theme: the file name's first letters, as the frame's own
+        // actions show theirs.
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        QFont f = frame_.font();
+        f.setPixelSize(9);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(pixmap.rect(), Qt::AlignCenter, file.fileName.left(2));
+        fallback = QIcon(pixmap);
     }
     action->setIcon(commandIcon(file, fallback));
 }

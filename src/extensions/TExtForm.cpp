@@ -115,6 +115,11 @@ void TExtForm::refresh(const QString& current)
     const QStringList stored = ReadExtensionToolbarList(ExtensionToolbarListPath(kind_));
 
     files_ = ListExtensionFiles(commands_.folders(), kind_);
+    // A file that arrived while the program runs gets its command now, so that it can be
+    // given a key (and run) without a restart.
+    for (const ExtensionFile& file : files_)
+        if (!commands_.commandForFile(kind_, file.fileName))
+            commands_.addCommand(file);
     const QSignalBlocker block(list_);
     list_->clear();
     int currentRow = -1;

@@ -27,8 +27,8 @@ public:
     HotKeyEdit* hotKey() const { return hotKey_; }
     QLabel* picture() const { return picture_; }
     QPushButton* button(const QString& name) const;
-    // The command of the entry clicked last; none before a click, or for a file added
-    // while the program runs (it gets its command at the next start).
+    // The command of the entry clicked last; none before a click. Files that arrived in
+    // the folders while the program runs get their commands when the manager lists them.
     QAction* selectedCommand() const { return selected_; }
 
     // What clicking an entry and the buttons do.

@@ -82,6 +82,13 @@ TEST_F(ExtensionCommandsTest, EmptyFoldersGiveEmptySubmenusAndEmptyManagers)
     }
     EXPECT_EQ(ext.runMenu(ExtensionKind::Scripts).title(), "Run script");
     QToolBar* bar = frame.toolBar("ExtToolbar");
+    EXPECT_TRUE(bar->isHidden());
+    trigger(frame, "actViewExtToolbar");
+    frame.updateActions();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(frame.actions()["actViewExtToolbar"]->isChecked());
+    trigger(frame, "actViewExtToolbar");
+    EXPECT_TRUE(bar->isHidden());
     ASSERT_EQ(bar->actions().size(), 4);
     EXPECT_EQ(bar->actions()[0], frame.actions()["actPlugins"]);
     EXPECT_TRUE(bar->actions()[3]->isSeparator());
@@ -195,6 +202,31 @@ TEST_F(ExtensionCommandsTest, AssignGivesAFreeKeyAndRefusesOneThatAnotherCommand
     TFrameForm frame(&dialogs);
     frame.extensionCommands().build(folders());
     EXPECT_EQ(TActionList::shortCutOf(frame.extensionCommands().command("one_dot_js")), scCtrl | scAlt | VkK);
+}
+
+TEST_F(ExtensionCommandsTest, AScriptDroppedInWhileRunningGetsAKeyRunsAndIsUndone)
+{
+    TFrameForm frame(&dialogs);
+    ExtensionCommands& ext = frame.extensionCommands();
+    ext.build(folders());
+    appender("user/scripts/late.js", "late");
+    EXPECT_EQ(ext.command("late_dot_js"), nullptr);
+
+    TExtForm form(frame, ext, ExtensionKind::Scripts);
+    form.select(row(form, "late.js"));
+    ASSERT_NE(form.selectedCommand(), nullptr);
+    form.hotKey()->setShortCut(scCtrl | scShift | VkL);
+    form.assign();
+    QAction* late = ext.command("late_dot_js");
+    EXPECT_EQ(late->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+
+    TEditForm* d = frame.OpenDocument(file("doc.txt", "text\n"));
+    late->trigger();
+    EXPECT_EQ(d->engine().Text(), "text\r\nlate");
+    EXPECT_TRUE(d->engine().Modified());
+    trigger(frame, "actUndo");
+    EXPECT_EQ(d->engine().Text(), "text");
+    EXPECT_FALSE(d->engine().Modified());
 }
 
 TEST_F(ExtensionCommandsTest, AddCreatesFromTheTemplateAndRefusesBadOrTakenNames)

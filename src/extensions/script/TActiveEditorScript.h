@@ -36,6 +36,7 @@ public:
     // array or a text.
     QJSValue Lines() const;
     void SetLines(const QJSValue& lines);
+    // The selected text, lines separated by "\n".
     QString SelText() const;
     // Replaces the selection (or inserts at the caret) as one undo step.
     void SetSelText(const QString& text);
