@@ -65,11 +65,13 @@ ExtensionCommands::ExtensionCommands(TFrameForm& frame) : frame_(frame), scripts
     a.handle("actScripts", [this] { showManager(ExtensionKind::Scripts); });
     a.handle("actTools", [this] { showManager(ExtensionKind::Tools); });
     a.handle("actCmd", [this] { showCommandLine(); });
-    // The toolbar's state is kept with the other toolbars' (view state).
-    a.handle("actViewExtToolbar", [this] {
-        if (QToolBar* bar = frame_.toolBar(QStringLiteral("ExtToolbar")))
-            bar->setVisible(bar->isHidden());
-    });
+    // Shows and hides the Extensions toolbar, unless the view commands already do; its
+    // state is kept with the other toolbars'.
+    if (!a.isHandled(a["actViewExtToolbar"]))
+        a.handle("actViewExtToolbar", [this] {
+            if (QToolBar* bar = frame_.toolBar(QStringLiteral("ExtToolbar")))
+                bar->setVisible(bar->isHidden());
+        });
     try {
         build(ExtensionFolders::standard());
     } catch (const std::exception& e) {

@@ -110,8 +110,7 @@ void ControlFacade::SetParent(const QJSValue& parent)
     auto* container = qobject_cast<QWidget*>(bridge().targetOf(parent));
     if (!parent.isNull() && !parent.isUndefined() && !container)
         throw EScriptError(QStringLiteral("Parent takes a control of the script, or null."), EScriptError::Type);
-    if (container && qobject_cast<QDialog*>(container) == nullptr && container->isWindow() == false
-        && container->window() == w)
+    if (container && (container == w || w->isAncestorOf(container)))
         throw EScriptError(QStringLiteral("A control cannot be placed inside itself."));
     const QPoint at = w->pos();
     w->setParent(container);
