@@ -143,6 +143,7 @@ ScriptBridge::ScriptBridge(QJSEngine& engine, TFrameForm& frame, ScriptWatchdog&
 
 ScriptBridge::~ScriptBridge()
 {
+    closing_ = true;
     for (const QPointer<QDialog>& d : modals_)
         if (d) d->reject();
     // Newest first, so that a form's controls go before the form (they would go with it
@@ -590,7 +591,7 @@ void ScriptBridge::connectEvent(Entry& entry, const Member& member, const QStrin
 
 void ScriptBridge::fireEvent(int handle, const QString& event)
 {
-    if (handle < 0 || handle >= int(entries_.size()) || hasPendingError_)
+    if (closing_ || handle < 0 || handle >= int(entries_.size()) || hasPendingError_)
         return;
     Entry& entry = *entries_[handle];
     if (entry.freed)

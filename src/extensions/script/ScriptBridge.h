@@ -119,4 +119,5 @@ private:
     QList<QPointer<QDialog>> modals_;
     QJSValue pendingError_;
     bool hasPendingError_ = false;
+    bool closing_ = false;   // the run is over: deleting its objects runs no handler
 };
