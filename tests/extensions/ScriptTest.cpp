@@ -386,15 +386,15 @@ TEST_F(ScriptTest, ControlsPropertiesListsAndEvents)
             var b = TButton.Create(page); b.Caption = "On page";
             var h = THotKey.Create(f); h.HotKey = 0x4000 + 0x4B;
             var st = TStatusBar.Create(f); st.Panels.Add("Ready"); st.SimpleText = "simple";
-            var fn = f.Font; fn.Bold = true; fn.Size = 14;
+            var fn = f.Font; fn.Bold = true; fn.Size = 14; fn.Name = "Courier New";
             e.Color = 0x0000FF;
             report([f.Caption, f.Width, e.Text, changes, c.Text, c.Items.Count, l.Items.CommaText, k.Checked(1),
                     k.Checked(0), r.ItemIndex, r.Items.Strings(2), JSON.stringify(m.Text), s.Value, t.Position,
                     p.PageCount, p.Pages(0).Caption, b.Parent.IsEqualTo(page), h.HotKey, st.Panels.Count,
-                    f.Font.Bold, f.Font.Size, e.Color].join("|"));
+                    f.Font.Bold, f.Font.Size, f.Font.Name, e.Color].join("|"));
         })JS")), "");
     EXPECT_EQ(dialogs.reports(), QStringList{"Title|300|abc|1|two|2|y,z|true|false|2|C D|\"1st\\nsecond\"|50|7|1|"
-                                             "Page|true|16459|1|true|14|255"});
+                                             "Page|true|16459|1|true|14|Courier New|255"});
 }
 
 TEST_F(ScriptTest, ShowModalRunsEventsAndEndsWithTheButtonsModalResult)

@@ -289,15 +289,11 @@ ScriptBridge::Entry& ScriptBridge::live(int handle)
 ScriptBridge::Member ScriptBridge::resolve(Entry& entry, const QString& name)
 {
     Member m;
-    if (const GenericMember* g = genericMember(name)) {
-        m.kind = Member::Generic;
-        m.method = g->method;
-        return m;
-    }
     if (isIndex(name) && qobject_cast<ScriptStrings*>(entry.facade)) {
         m.kind = Member::Index;
         return m;
     }
+    // The facade's own members first: a font's Name is its family, not its component name.
     const QMetaObject* meta = entry.facade->metaObject();
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
         if (sameName(meta->property(i).name(), name)) {
@@ -322,6 +318,11 @@ ScriptBridge::Member ScriptBridge::resolve(Entry& entry, const QString& name)
     }
     if (m.kind == Member::Method)
         return m;
+    if (const GenericMember* g = genericMember(name)) {
+        m.kind = Member::Generic;
+        m.method = g->method;
+        return m;
+    }
     if (!entry.scriptOwned || !entry.cls || !entry.target || entry.target == entry.facade)
         return m;
     const QString key = name.toLower();

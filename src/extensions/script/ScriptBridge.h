@@ -21,15 +21,15 @@ struct ScriptClass;
 
 // Every object a script sees is a JavaScript proxy holding a handle into this bridge's
 // table; reading, writing and calling its members comes here, where one piece of code
-// finds them for every kind of object:
-//  - the generic members (ClassName, IsClass, HasMethod, HasProperty, IsEqualTo, Free,
-//    ComponentName / Name, ComponentCount, Components, Owner, FindComponent);
+// finds them for every kind of object, in this order:
+//  - for string lists, numeric indexes (list[0]);
 //  - the facade's Q_PROPERTYs and Q_INVOKABLE methods, and its signals named "On..." as
 //    events;
+//  - the generic members (ClassName, IsClass, HasMethod, HasProperty, IsEqualTo, Free,
+//    ComponentName / Name, ComponentCount, Components, Owner, FindComponent);
 //  - for objects a script created, the class's aliases (scripting names for Qt
 //    properties), its events (scripting names for Qt signals), and the Qt object's own
-//    properties;
-//  - for string lists, numeric indexes (list[0]).
+//    properties.
 // Names compare without regard to case. A method called with the wrong number of
 // arguments is a TypeError and does nothing. Program errors raised by a member become
 // JavaScript errors the script can catch.
