@@ -208,6 +208,11 @@ QString TActionList::categoryOf(const QAction* action)
     return action->property(CategoryProperty).toString();
 }
 
+void TActionList::setCategory(QAction* action, const QString& category)
+{
+    action->setProperty(CategoryProperty, category);
+}
+
 int TActionList::tagOf(const QAction* action)
 {
     return action->property(TagProperty).toInt();

@@ -12,6 +12,7 @@
 #include "hexview/HexCommands.h"
 #include "encoding/FormatCommands.h"
 #include "ftp/dialogs/FtpCommands.h"
+#include "extensions/ExtensionCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -114,6 +115,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     ftpCommands_ = std::make_unique<FtpCommands>(*this);
     htmlCommands_ = std::make_unique<HtmlCommands>(*this);
     printCommands_ = std::make_unique<PrintCommands>(*this);
+    extensionCommands_ = std::make_unique<ExtensionCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -294,11 +296,11 @@ void TFrameForm::buildMenus()
 
     QMenu* service = bar->addMenu(QStringLiteral("Service"));
     add(service, {"actPlugins"});
-    service->addMenu(QStringLiteral("Run plugin"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Plugins));
     add(service, {"|", "actScripts"});
-    service->addMenu(QStringLiteral("Run script"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Scripts));
     add(service, {"|", "actTools"});
-    service->addMenu(QStringLiteral("Run tool"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Tools));
     add(service, {"|", "actPreviewHTML", "actSpellCheck", "actHEX", "actCmd", "|", "actOptions"});
 
     windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
@@ -475,6 +477,7 @@ void TFrameForm::closeEvent(QCloseEvent* event)
     idleTimer_->stop();
     try {
         saveShortcuts();
+        extensionCommands_->saveShortcuts();
         viewCommands_->saveDocking();
         SettingsFile settings(ini());
         settings.writeString(QStringLiteral("Path"), QStringLiteral("LastDir"), openFolder);

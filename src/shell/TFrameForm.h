@@ -25,6 +25,7 @@ class FormatCommands;
 class FtpCommands;
 class HtmlCommands;
 class PrintCommands;
+class ExtensionCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -76,6 +77,7 @@ public:
     FtpCommands& ftpCommands() { return *ftpCommands_; }
     HtmlCommands& htmlCommands() { return *htmlCommands_; }
     PrintCommands& printCommands() { return *printCommands_; }
+    ExtensionCommands& extensionCommands() { return *extensionCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -158,4 +160,5 @@ private:
     std::unique_ptr<FtpCommands> ftpCommands_;
     std::unique_ptr<HtmlCommands> htmlCommands_;
     std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<ExtensionCommands> extensionCommands_;
 };
