@@ -41,12 +41,30 @@ TEST(TCSHighlighter, LiteralsContinuedByABackslash)
         {"a string", 0, "\"ab\\", {{C::String, "\"ab\\"}}, C::ContinuedString},
         {"its continuation", C::ContinuedString, "c\" x",
          {{C::String, "c\""}, {C::Space, " "}, {C::Identifier, "x"}}, 0},
-        {"an empty line keeps a character literal open", C::ContinuedCharacter, "", {}, C::ContinuedCharacter},
+        {"an empty line ends a continued character literal", C::ContinuedCharacter, "", {}, 0},
         {"a double quote does not close a character literal", C::ContinuedCharacter, "\"'",
          {{C::String, "\"'"}}, 0},
         {"an escaped backslash at the end continues nothing", 0, "'\\\\", {{C::String, "'\\\\"}}, 0},
         {"keywords keep their case", 0, "Int int", {{C::Identifier, "Int"}, {C::Space, " "}, {C::Keyword, "int"}}, 0},
         {"@ is no C# character", 0, "@x", {{C::Invalid, "@"}, {C::Identifier, "x"}}, 0},
+    });
+}
+
+TEST(TCSHighlighter, ABackslashContinuesOnlyOntoTheNextLine)
+{
+    TCSHighlighter h;
+    const std::vector<ExpectedToken> code = {{C::Keyword, "int"}, {C::Space, " "}, {C::Identifier, "i"},
+                                             {C::Symbol, ";"}};
+    expectDocument(h, "a string", {
+        {"s = \"a \\", {{C::Identifier, "s"}, {C::Space, " "}, {C::Symbol, "="}, {C::Space, " "},
+                          {C::String, "\"a \\"}}, C::ContinuedString},
+        {"", {}, C::Normal},
+        {"int i;", code, C::Normal},
+    });
+    expectDocument(h, "a directive", {
+        {"#define A \\", {{C::Directive, "#define A \\"}}, C::ContinuedDirective},
+        {"", {}, C::Normal},
+        {"int i;", code, C::Normal},
     });
 }
 

@@ -160,12 +160,35 @@ TEST(TCppHighlighter, StringsAndCharacters)
          C::ContinuedString},
         {"the continuation", C::ContinuedString, "def\" x",
          {{C::String, "def\""}, {C::Space, " "}, {C::Identifier, "x"}}, 0},
-        {"an empty line keeps the string open", C::ContinuedString, "", {}, C::ContinuedString},
+        {"an empty line ends the continuation", C::ContinuedString, "", {}, 0},
         {"continued again", C::ContinuedString, "more\\", {{C::String, "more\\"}}, C::ContinuedString},
         {"an escaped backslash at the end does not continue", 0, "\"a\\\\", {{C::String, "\"a\\\\"}}, 0},
         {"character", 0, "'\\'' 'a'", {{C::Character, "'\\''"}, {C::Space, " "}, {C::Character, "'a'"}}, 0},
         {"unterminated character", 0, "'ab", {{C::Character, "'ab"}}, 0},
         {"character ending in a backslash", 0, "'\\", {{C::Character, "'\\"}}, 0},
+    });
+}
+
+// An empty line does not end in a backslash: the continuation stops there.
+TEST(TCppHighlighter, ABackslashContinuesOnlyOntoTheNextLine)
+{
+    TCppHighlighter h;
+    const std::vector<ExpectedToken> code = {{C::Keyword, "int"}, {C::Space, " "}, {C::Identifier, "i"},
+                                             {C::Space, " "}, {C::Symbol, "="}, {C::Space, " "},
+                                             {C::Number, "0"}, {C::Symbol, ";"}};
+    expectDocument(h, "a string", {
+        {"char* str = \"string \\",
+         {{C::Keyword, "char"}, {C::Symbol, "*"}, {C::Space, " "}, {C::Identifier, "str"}, {C::Space, " "},
+          {C::Symbol, "="}, {C::Space, " "}, {C::String, "\"string \\"}}, C::ContinuedString},
+        {"", {}, C::Normal},
+        {"", {}, C::Normal},
+        {"int i = 0;", code, C::Normal},
+    });
+    expectDocument(h, "a directive", {
+        {"#define one \\", {{C::Directive, "#define one \\"}}, C::ContinuedDirective},
+        {"two \\", {{C::Directive, "two \\"}}, C::ContinuedDirective},
+        {"", {}, C::Normal},
+        {"int i = 0;", code, C::Normal},
     });
 }
 
@@ -198,7 +221,7 @@ TEST(TCppHighlighter, Directives)
          {{C::Space, "  "}, {C::Directive, "#include <a> "}, {C::Comment, "// c"}}, 0},
         {"continued by a backslash", 0, "#define X \\", {{C::Directive, "#define X \\"}}, C::ContinuedDirective},
         {"the continuation", C::ContinuedDirective, "  more", {{C::Directive, "  more"}}, 0},
-        {"an empty line keeps it", C::ContinuedDirective, "", {}, C::ContinuedDirective},
+        {"an empty line ends it", C::ContinuedDirective, "", {}, 0},
         {"a continuation that is only a comment", C::ContinuedDirective, "// c", {{C::Comment, "// c"}}, 0},
         {"a continuation that opens a comment", C::ContinuedDirective, "/*/ c",
          {{C::Comment, "/*/ c"}}, C::DirectiveComment},

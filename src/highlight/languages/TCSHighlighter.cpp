@@ -187,9 +187,13 @@ void TCSHighlighter::quotedBody(char quote)
         state_ = quote == '"' ? ContinuedString : ContinuedCharacter;
 }
 
+// The literal goes on only on the line right after the backslash: an empty line ends
+// it, as it ends the line continuation.
 void TCSHighlighter::continueQuoted(char quote)
 {
     if (atEnd()) {
+        if (length_ == 0)
+            state_ = Normal;
         endOfLine();
         return;
     }

@@ -300,9 +300,13 @@ void TCppHighlighter::stringRule()
     stringBody();
 }
 
+// The string goes on only on the line right after the backslash: an empty line ends
+// it, as it ends the line continuation.
 void TCppHighlighter::continueString()
 {
     if (atEnd()) {
+        if (length_ == 0)
+            state_ = Normal;
         endOfLine();
         return;
     }
