@@ -68,6 +68,26 @@ TEST(TCSHighlighter, ABackslashContinuesOnlyOntoTheNextLine)
     });
 }
 
+TEST(TCSHighlighter, TodaysNumbersWordsAndRawStrings)
+{
+    checkCases({
+        {"underscores and binary digits", 0, "1_000_000 0xFF_FFu 0b1010_0101 1_0.5e3m",
+         {{C::Number, "1_000_000"}, {C::Space, " "}, {C::Number, "0xFF_FFu"}, {C::Space, " "},
+          {C::Number, "0b1010_0101"}, {C::Space, " "}, {C::Number, "1_0.5e3m"}}, 0},
+        {"var and record", 0, "var r = record",
+         {{C::Keyword, "var"}, {C::Space, " "}, {C::Identifier, "r"}, {C::Space, " "}, {C::Symbol, "="},
+          {C::Space, " "}, {C::Keyword, "record"}}, 0},
+        {"a raw string on one line", 0, "\"\"\"say \"hi\" \\\"\"\";",
+         {{C::String, "\"\"\"say \"hi\" \\\"\"\""}, {C::Symbol, ";"}}, 0},
+        {"a raw string left open", 0, "x = \"\"\"\"", {{C::Identifier, "x"}, {C::Space, " "}, {C::Symbol, "="},
+                                                  {C::Space, " "}, {C::String, "\"\"\"\""}}, C::RawString | 4},
+        {"three quotes do not close four", C::RawString | 4, "a \"\"\" b", {{C::String, "a \"\"\" b"}},
+         C::RawString | 4},
+        {"an empty line inside", C::RawString | 4, "", {}, C::RawString | 4},
+        {"four close it", C::RawString | 4, "  \"\"\"\";", {{C::String, "  \"\"\"\""}, {C::Symbol, ";"}}, 0},
+    });
+}
+
 TEST(TCSHighlighter, FrameColours)
 {
     auto h = createFrameHighlighter<TCSHighlighter>();
