@@ -261,19 +261,29 @@ void TJScriptHighlighter::Advance()
     noteToken();
 }
 
+// Runs after every token, so it looks at as few bytes as it can.
 void TJScriptHighlighter::noteToken()
 {
+    const qsizetype length = run_ - tokenStart_;
+    const char first = line_[tokenStart_];
     switch (tokenKind_) {
     case Space:
     case Comment:
         return;
     case Symbol:
-        regexAllowed_ = !(run_ - tokenStart_ == 1 && OperandEnds.contains(uchar(line_[tokenStart_])))
-                     && !matchAt(tokenStart_, "++") && !matchAt(tokenStart_, "--");
+        // x++ / 2 divides, as a closing bracket does.
+        regexAllowed_ = length == 1 ? !OperandEnds.contains(uchar(first))
+                                    : !(length == 2 && (first == '+' || first == '-') && line_[tokenStart_ + 1] == first);
         return;
     case Keyword: {
+        // The keywords that are values: this, super, true, false and null.
         const QByteArrayView word = tokenView();
-        regexAllowed_ = word != "this" && word != "super" && word != "true" && word != "false" && word != "null";
+        bool value = false;
+        if (length == 4)
+            value = word == "this" || word == "true" || word == "null";
+        else if (length == 5)
+            value = word == "super" || word == "false";
+        regexAllowed_ = !value;
         return;
     }
     default:
