@@ -3,6 +3,8 @@
 
 #include "highlight/TTableHighlighter.h"
 
+#include <algorithm>
+
 // Each line is one token, by its first characters: file headers ("diff", "---", "+++",
 // "index" ...), hunk headers ("@@ -1,3 +1,4 @@"), added, removed and changed lines, and
 // context. Inside a hunk the header's line counts decide: "--- x" there is a removed
