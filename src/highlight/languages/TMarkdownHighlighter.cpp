@@ -91,6 +91,7 @@ QByteArray TMarkdownHighlighter::SampleText() const
 void TMarkdownHighlighter::BeginLine(QByteArrayView text, int lineIndex)
 {
     atBlockStart_ = true;
+    budget_ = 4 * text.size() + 4096;
     TTableHighlighter::BeginLine(text, lineIndex);
 }
 
@@ -164,8 +165,8 @@ bool TMarkdownHighlighter::blockStart()
         }
         return false;
     }
-    // A thematic break, or the line under a heading.
-    if ((c == '-' || c == '*' || c == '_' || c == '=') && onlyRunOf(run_, c)) {
+    // A thematic break, or the line under a heading: a line of its own.
+    if ((c == '-' || c == '*' || c == '_' || c == '=') && run_ == firstNonBlank() && onlyRunOf(run_, c)) {
         toLineEnd(Heading);
         return true;
     }
@@ -230,14 +231,15 @@ void TMarkdownHighlighter::backQuoteRule()
 {
     const qsizetype open = skip(run_, ByteSet::of("`"));
     const qsizetype width = open - run_;
-    for (qsizetype close = find(open, '`'); close >= 0;) {
+    for (qsizetype close = findCloser(open, "`"); close >= 0;) {
         const qsizetype end = skip(close, ByteSet::of("`"));
+        budget_ -= end - close;
         if (end - close == width) {
             run_ = end;
             tokenKind_ = Code;
             return;
         }
-        close = find(end, '`');
+        close = findCloser(end, "`");
     }
     run_ = open;
     tokenKind_ = Text;
@@ -254,7 +256,7 @@ void TMarkdownHighlighter::emphasisRule()
     const bool intraword = c == '_' && run_ > 0 && Alphanumeric.contains(uchar(line_[run_ - 1]));
     if (open - run_ <= 3 && !intraword && !atEnd(open) && !Blanks.contains(at(open))) {
         const std::string_view closer(line_ + run_, size_t(width));
-        for (qsizetype close = find(open + 1, closer); close >= 0; close = find(close + 1, closer)) {
+        for (qsizetype close = findCloser(open + 1, closer); close >= 0; close = findCloser(close + 1, closer)) {
             const qsizetype after = close + width;
             if (Blanks.contains(uchar(line_[close - 1])) || at(after) == uchar(c))
                 continue;
@@ -269,11 +271,26 @@ void TMarkdownHighlighter::emphasisRule()
     tokenKind_ = Text;
 }
 
-qsizetype TMarkdownHighlighter::linkEnd(qsizetype i) const
+qsizetype TMarkdownHighlighter::findCloser(qsizetype from, std::string_view text)
+{
+    if (budget_ <= 0 || from >= length_)
+        return -1;
+    const qsizetype limit = std::min(length_, from + budget_);
+    const qsizetype hit = text.size() == 1 ? find(from, text[0]) : find(from, text);
+    if (hit < 0 || hit + qsizetype(text.size()) > limit) {
+        budget_ -= limit - from;
+        return -1;
+    }
+    budget_ -= hit + qsizetype(text.size()) - from;
+    return hit;
+}
+
+qsizetype TMarkdownHighlighter::linkEnd(qsizetype i)
 {
     int depth = 0;
     qsizetype k = i;
-    for (; k < length_; ++k) {
+    const qsizetype limit = std::min(length_, i + std::max<qsizetype>(budget_, 0));
+    for (; k < limit; ++k) {
         if (line_[k] == '\\') {
             ++k;
         } else if (line_[k] == '[') {
@@ -282,11 +299,12 @@ qsizetype TMarkdownHighlighter::linkEnd(qsizetype i) const
             break;
         }
     }
-    if (k >= length_)
+    budget_ -= k - i;
+    if (k >= limit)
         return -1;
     const uchar next = at(k + 1);
     if (next == '(' || next == '[') {
-        const qsizetype close = find(k + 2, next == '(' ? ')' : ']');
+        const qsizetype close = findCloser(k + 2, next == '(' ? ")" : "]");
         return close < 0 ? -1 : close + 1;
     }
     // A reference definition: "[label]: target" at the start of the line.
@@ -328,7 +346,7 @@ void TMarkdownHighlighter::lessRule()
         openSection(4, "-->", Comment, HtmlComment);
         return;
     }
-    const qsizetype close = find(run_ + 1, '>');
+    const qsizetype close = findCloser(run_ + 1, ">");
     if (close > run_ + 1) {
         const QByteArrayView inside(line_ + run_ + 1, close - run_ - 1);
         const bool blank = std::any_of(inside.begin(), inside.end(), [](char b) { return Blanks.contains(uchar(b)); });

@@ -46,7 +46,14 @@ private:
     // Whether the line from i holds only c, at least three times, blanks between.
     bool onlyRunOf(qsizetype i, char c) const;
     // "[text](target)" or "[text][label]" from the "[" at i: the end, or -1.
-    qsizetype linkEnd(qsizetype i) const;
+    qsizetype linkEnd(qsizetype i);
+    // find() for the closers of inline markup, spending the line's budget: none (-1)
+    // once it is spent.
+    qsizetype findCloser(qsizetype from, std::string_view text);
+
+    // Bytes that looking for the closers of inline markup may still read on this line:
+    // a line of openers that close nothing stays linear to scan.
+    qsizetype budget_ = 0;
 
     DispatchTable<TMarkdownHighlighter> rules_;
     // Block markers may still stand at the scan position (the line start, or after a
