@@ -88,15 +88,29 @@ void LineWalk(benchmark::State& state)
 constexpr qint64 MemberTextBytes = 4LL << 20;
 
 // A member's sample from the tests, repeated to 4 MB: the constructs the member knows,
-// in the proportions its reviewed sample has them.
+// in the proportions its reviewed sample has them. A sample ends with constructs left
+// open (a comment, a string); they would swallow the copies after them, so each copy
+// stops after the last line that ends in the member's cleared state.
 struct MemberText {
     TEditorStringList buffer;
 
-    explicit MemberText(const char* className)
+    explicit MemberText(const HighlighterRegistry::Member& member)
     {
-        QFile file(QStringLiteral(NORVEL_HIGHLIGHT_SAMPLES "/%1.sample").arg(QLatin1String(className)));
-        QByteArray sample = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        if (!sample.endsWith('\n')) sample += '\n';
+        QFile file(QStringLiteral(NORVEL_HIGHLIGHT_SAMPLES "/%1.sample").arg(QLatin1String(member.className)));
+        const QByteArray whole = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QList<QByteArray> lines = whole.split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        const std::unique_ptr<TCustomHighlighter> highlighter = member.create();
+        highlighter->ClearScanState();
+        const TScanState cleared = highlighter->ScanState();
+        qsizetype keep = lines.size();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            highlighter->BeginLine(lines[i], int(i));
+            highlighter->SkipToLineEnd();
+            if (highlighter->ScanState() == cleared) keep = i + 1;
+            highlighter->RestoreScanState(highlighter->ScanState());
+        }
+        const QByteArray sample = lines.mid(0, keep).join('\n') + '\n';
         QByteArray text;
         text.reserve(MemberTextBytes + sample.size());
         while (text.size() < MemberTextBytes) text += sample;
@@ -125,12 +139,12 @@ void registerFamily()
     for (const HighlighterRegistry::Member& member : HighlighterRegistry::members()) {
         const std::string name = member.className;
         benchmark::RegisterBenchmark(("Member/" + name).c_str(), [member](benchmark::State& state) {
-            MemberText text(member.className);
+            MemberText text(member);
             const std::unique_ptr<TCustomHighlighter> highlighter = member.create();
             rescanMember(state, *highlighter, text);
         })->Unit(benchmark::kMillisecond)->MinTime(0.3);
         benchmark::RegisterBenchmark(("CppOn/" + name).c_str(), [member](benchmark::State& state) {
-            MemberText text(member.className);
+            MemberText text(member);
             TCppHighlighter cpp;
             rescanMember(state, cpp, text);
         })->Unit(benchmark::kMillisecond)->MinTime(0.3);
