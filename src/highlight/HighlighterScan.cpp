@@ -41,12 +41,17 @@ int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int 
 
 int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int count)
 {
-    int last = index;
-    for (int position = index; position < index + count && position < lines.Count();) {
-        last = RescanRanges(lines, highlighter, position);
-        position = last + 1;
+    index = qMax(index, 0);
+    const int end = qMin(index + count, lines.Count());
+    if (index >= end)
+        return index;
+    setStartState(lines, highlighter, index);
+    for (int n = index; n < end; ++n) {
+        highlighter.BeginLine(lines.LineView(n), n);
+        highlighter.SkipToLineEnd();
+        lines.SetLineRange(n, highlighter.ScanState());
     }
-    return last;
+    return end < lines.Count() ? RescanRanges(lines, highlighter, end) : end - 1;
 }
 
 void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter)

@@ -20,10 +20,12 @@ class THighlighterAttributes;
 // buffer notification, or brackets it, so that the pairs send no notifications.
 int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index);
 
-// For OnLinesInserted(index, count): RescanRanges from index, then again after each
-// stop, until every inserted line has been scanned. A line created by InsertLines holds
-// state 0, which can stop a single RescanRanges among the new lines. Returns the last
-// line scanned.
+// For OnLinesInserted(index, count): every inserted line is scanned, then RescanRanges
+// goes on from the line after them. A line created by InsertLines holds state 0, a
+// stand-in that says nothing about the line: stopping where an inserted line's state
+// happened to equal it would leave the lines after the insertion with states scanned
+// from what stood before it (an empty line ends a continued string in state 0). Returns
+// the last line scanned.
 int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int count);
 
 // Scans every line from the cleared state and stores each end state. Nothing happens
