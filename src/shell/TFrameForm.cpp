@@ -13,6 +13,7 @@
 #include "encoding/FormatCommands.h"
 #include "ftp/dialogs/FtpCommands.h"
 #include "extensions/ExtensionCommands.h"
+#include "extensions/script/ScriptHost.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
@@ -52,6 +53,20 @@ QString frameCaption()
     const QString version = VersionInfoString({}, QStringLiteral("FileVersion"));
     const QString shortVersion = version.section(u'.', 0, 1);
     return QStringLiteral("Norvel %1 %2").arg(shortVersion, VersionInfoString({}, QStringLiteral("Comments")));
+}
+
+// A script's FTP arguments as a login: no account alias, no line-break conversion.
+TFTPLogin scriptLogin(const ScriptFtpLogin& l)
+{
+    TFTPLogin login;
+    login.Server = l.server;
+    login.Username = l.user;
+    login.Password = l.password;
+    login.FileName = l.remotePath;
+    login.Port = l.port;
+    login.Ascii = l.ascii;
+    login.Passive = l.passive;
+    return login;
 }
 
 // The toolbars, their captions and default buttons ("|" a separator).
@@ -116,6 +131,12 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     htmlCommands_ = std::make_unique<HtmlCommands>(*this);
     printCommands_ = std::make_unique<PrintCommands>(*this);
     extensionCommands_ = std::make_unique<ExtensionCommands>(*this);
+    // Scripts reach FTP through the FTP commands.
+    ScriptHost::setFtp({[](TFrameForm& frame, const ScriptFtpLogin& l) { frame.ftpCommands().openWithLogin(scriptLogin(l)); },
+                        [](TFrameForm& frame, const ScriptFtpLogin& l) {
+                            TFTPLogin login = scriptLogin(l);
+                            frame.ftpCommands().saveActive(login);
+                        }});
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
