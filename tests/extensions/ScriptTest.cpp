@@ -493,6 +493,7 @@ TEST_F(ScriptTest, InABatchRunFormsAndDialogsAnswerCancelWithoutShowing)
 TEST_F(ScriptTest, FtpMethodsUseWhatTheProgramOffersOrSaySoClearly)
 {
     TFrameForm frame(&dialogs);
+    ScriptHost::setFtp({}); // the frame offers its FTP commands; this test sees a program without them first
     frame.OpenDocument({});
     const QString s = script("ftp.js", "function Main() { AppNorvel.SaveFileFTP('host', 'me', 'secret', '/x.txt', 2121, false, true); }");
     EXPECT_EQ(run(frame, s).section("\r\n", 1), "Saving files to FTP is not available to scripts in this version. (2, 0)");
