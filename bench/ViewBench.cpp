@@ -271,6 +271,7 @@ const QByteArray& longLine()
         QByteArray t = bench::GenerateSourceText(LongLineBytes);
         t.replace('\n', ' ');
         t.replace("//", "/ ");
+        while (t.endsWith(' ')) t.chop(1);   // trailing blanks would be trimmed at the first keystroke
         return t;
     }();
     return text;
@@ -299,6 +300,8 @@ void typeOnLongLine(benchmark::State& state, bool wrap)
         editor.engine().RunCommand(ecChar, U'x');
         settle();
     }
+    if (editor.engine().LineText(1).size() != longLine().size() + qsizetype(state.iterations()))
+        state.SkipWithError("the keystrokes did not reach the line");
 }
 
 void peerTypeOnLongLine(benchmark::State& state, bool wrap)

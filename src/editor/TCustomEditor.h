@@ -21,6 +21,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCustomHighlighter;
 class TCustomEditor;
@@ -371,8 +373,10 @@ private:
     int scrollRange(TScrollBarKind kind) const;
     TByteSet wordChars() const;
     QByteArray selectedText(bool padColumns) const;
-    // False inside a string or comment token (brackets there do not count).
-    bool isCodeAt(TBufferCoord p) const;
+    // The byte ranges of a line's string and comment tokens, merged and in order.
+    std::vector<std::pair<int, int>> nonCodeRanges(int line) const;
+    // The character set when it is UTF-8 (clusters take their cells), else none (a byte, a column).
+    const CharacterSet* utf8Set() const { return charset_->isUtf8() ? charset_ : nullptr; }
     TByteSet identChars() const;
     void undoListAdded(TEditorUndoList* list);
     void updateModified();
