@@ -681,8 +681,10 @@ void TCustomEditor::MoveCaretExtending(TBufferCoord before, TBufferCoord after, 
     if (extend) {
         if (!SelAvail())
             SetSelectionAnchor(before);
+        // A vertical extension of a column block that would have no width selects one
+        // column; a block that has a width keeps it.
         TBufferCoord end = after;
-        if (selectionMode_ == smColumn && before.CharIndex == after.CharIndex)
+        if (selectionMode_ == smColumn && anchor_.CharIndex == after.CharIndex)
             end.CharIndex = after.CharIndex + 1;
         SetSelectionEnd(end);
     } else {

@@ -281,6 +281,22 @@ TEST(EditorPaint, UnicodeTakesOneCellPerCharacterAndTwoForWideOnes)
     EXPECT_FALSE(F::hasInk(image, f.cellRect(3, 3), white));
 }
 
+TEST(EditorPaint, ClustersPaintAsOneUnitInTheirCells)
+{
+    // A letter with its accent in one cell; an emoji with a skin tone and a flag in two
+    // each, so the x after them stands in cell 3.
+    F f(QByteArray("e\xCC\x81x\n\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx\n\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7x"));
+    const QImage image = f.render();
+    const QColor white = rgb(F::White);
+    EXPECT_TRUE(F::hasInk(image, f.cellRect(1, 1), white));
+    EXPECT_TRUE(F::hasInk(image, f.cellRect(2, 1), white));
+    EXPECT_FALSE(F::hasInk(image, f.cellRect(3, 1), white)) << "the accent drew a cell of its own";
+    for (int row : {2, 3}) {
+        EXPECT_TRUE(F::hasInk(image, f.cellRect(3, row), white)) << row;
+        EXPECT_FALSE(F::hasInk(image, f.cellRect(5, row), white)) << row;
+    }
+}
+
 TEST(EditorPaint, ActiveLineColourOnTheCaretLineOnly)
 {
     F f("one\ntwo\nthree");
@@ -352,6 +368,22 @@ TEST(EditorPaint, BracketHighlightMarksTheBracketAndItsPartner)
     f.engine().SetCaretXY({2, 1});
     f.brackets.SetBracketHighlight(false);
     EXPECT_TRUE(f.highlighted().empty());
+}
+
+TEST(EditorPaint, HighlightedBracketsStayReadableInTheTextColour)
+{
+    BracketFixture f("f(a)");
+    f.engine().SetCaretXY({2, 1});
+    const QImage image = f.render();
+    for (int column : {2, 4}) {
+        // Glyph ink in the text's own colour (black) inside the framed cell.
+        const QRect cell = f.cellRect(column, 1).adjusted(1, 1, -1, -1);
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 64) ++dark;
+        EXPECT_GT(dark, 3) << "column " << column;
+    }
 }
 
 TEST(EditorPaint, BracketInColumnOneWithTheCaretAfterItIsNotHighlighted)
