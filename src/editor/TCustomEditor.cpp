@@ -152,12 +152,35 @@ void TCustomEditor::linesPut(int index, int count)
 
 void TCustomEditor::statusChanged(TStatusChanges changes)
 {
+    if (paintLock_ == 0)
+        repaintChangedSelection();
     statusChanges_ |= changes;
     if (paintLock_ == 0 && statusChanges_ != 0 && OnStatusChange) {
         const TStatusChanges report = statusChanges_;
         statusChanges_ = 0;
         OnStatusChange(this, report);
     }
+}
+
+void TCustomEditor::repaintChangedSelection()
+{
+    const bool any = SelAvail();
+    const ShownSelection now{any, any ? SelectionStart() : TBufferCoord{}, any ? SelectionFinish() : TBufferCoord{},
+                             selectionMode_};
+    const ShownSelection was = shownSelection_;
+    if (now == was)
+        return;
+    shownSelection_ = now;
+    if (was.any && now.any && was.mode == now.mode && now.mode != smColumn
+        && (was.start == now.start || was.finish == now.finish)) {
+        // One end moved: only the lines between its old and new place change.
+        const TBufferCoord a = was.start == now.start ? was.finish : was.start;
+        const TBufferCoord b = was.start == now.start ? now.finish : now.start;
+        invalidateLines(qMin(a.LineNumber, b.LineNumber), qMax(a.LineNumber, b.LineNumber));
+        return;
+    }
+    if (was.any) invalidateLines(was.start.LineNumber, was.finish.LineNumber);
+    if (now.any) invalidateLines(now.start.LineNumber, now.finish.LineNumber);
 }
 
 void TCustomEditor::IncPaintLock()
@@ -249,11 +272,20 @@ void TCustomEditor::SetVisibleArea(int columns, int rows)
     if (columns == visibleColumns_ && rows == visibleRows_)
         return;
     PaintLockGuard lock(*this);
+    // Rewrapping renumbers the rows: the view keeps its top line, and the caret's line
+    // when it was in view.
+    const int topLine = RowToLine(topRow_);
+    const int caretRow = DisplayXY().Row;
+    const bool caretShown = caretRow >= topRow_ && caretRow < topRow_ + qMax(visibleRows_, 1);
     visibleColumns_ = columns;
     visibleRows_ = rows;
     if (wrap_) {
         wrap_->DisplayChanged();
         invalidateAll();
+        if (topLine <= lines_.Count())
+            SetTopRow(LineToRow(topLine));
+        if (caretShown)
+            ensureCaretVisible(false);
     }
     if (!HasOption(eoScrollPastEof) && topRow_ > maxTopRow()) SetTopRow(maxTopRow());
     if (leftColumn_ > maxLeftColumn()) SetLeftColumn(maxLeftColumn());

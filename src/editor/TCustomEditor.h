@@ -357,6 +357,10 @@ private:
     void linesPut(int index, int count);
 
     void statusChanged(TStatusChanges changes);
+    // Repaints what of the old and the new selection differs from the selection last
+    // shown. Runs whenever no paint lock is held, so a command that sets anchor and end
+    // directly, or a buffer change that collapses the selection, leaves nothing stale.
+    void repaintChangedSelection();
     void setCaretAndSelection(TBufferCoord caret, TBufferCoord anchor, TBufferCoord end);
     TBufferCoord clampSelectionPoint(TBufferCoord p) const;
     void internalSetCaret(TBufferCoord p, bool fromDisplay = false);
@@ -402,6 +406,13 @@ private:
     TBufferCoord anchor_;
     TBufferCoord end_;
     TSelectionMode selectionMode_ = smNormal;
+    struct ShownSelection {
+        bool any = false;
+        TBufferCoord start, finish;
+        TSelectionMode mode = smNormal;
+        bool operator==(const ShownSelection&) const = default;
+    };
+    ShownSelection shownSelection_;
 
     int topRow_ = 1;
     int leftColumn_ = 1;

@@ -201,6 +201,26 @@ TEST(CaretSelection, StatusChangesAccumulateUnderThePaintLock)
 
 // ---- scrolling ----------------------------------------------------------------------
 
+TEST(Scrolling, AResizeKeepsTheCaretsLineInViewWithWordWrap)
+{
+    QByteArray text;
+    for (int i = 0; i < 1000; ++i) text += "the line of words number " + QByteArray::number(i) + " wraps\n";
+    EditorFixture f(text);
+    f.ed.SetVisibleArea(40, 10);
+    f.ed.SetWordWrap(true);
+    f.ed.SetCaretXY({5, 600});
+    for (auto [columns, rows] : {std::pair{12, 10}, {30, 6}, {60, 12}}) {
+        f.ed.SetVisibleArea(columns, rows);
+        const int caretRow = f.ed.DisplayXY().Row;
+        EXPECT_GE(caretRow, f.ed.TopRow()) << columns;
+        EXPECT_LT(caretRow, f.ed.TopRow() + f.ed.VisibleRows()) << columns;
+    }
+    // With the caret out of sight the top line stays where it was.
+    f.ed.SetTopRow(f.ed.LineToRow(100));
+    f.ed.SetVisibleArea(20, 12);
+    EXPECT_EQ(f.ed.RowToLine(f.ed.TopRow()), 100);
+}
+
 TEST(Scrolling, WheelAccumulatesHalfNotches)
 {
     EditorFixture f;
