@@ -7,6 +7,7 @@
 RecentFiles::RecentFiles(TFrameForm& frame) : frame_(frame), menu_(QStringLiteral("Open Recent"))
 {
     menu_.setObjectName(QStringLiteral("Reopen"));
+    menu_.menuAction()->setEnabled(false);
 }
 
 QAction* RecentFiles::itemFor(const QString& path)
@@ -31,6 +32,9 @@ void RecentFiles::load()
     const int count = settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0);
     for (int i = 0; i < count; ++i)
         menu_.addAction(itemFor(settings.readString(QStringLiteral("MRU"), QString::number(i), {})));
+    // Disabled while empty: a submenu once popped up empty is never shown again by Qt,
+    // however many entries come later.
+    menu_.menuAction()->setEnabled(!menu_.isEmpty());
 }
 
 void RecentFiles::add(const QString& path)
@@ -51,6 +55,7 @@ void RecentFiles::add(const QString& path)
     }
     QAction* first = menu_.actions().isEmpty() ? nullptr : menu_.actions().first();
     menu_.insertAction(first, itemFor(path));
+    menu_.menuAction()->setEnabled(true);
 }
 
 void RecentFiles::save() const
