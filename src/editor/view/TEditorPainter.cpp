@@ -453,7 +453,7 @@ void TEditorPainter::drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style,
         int n = 1;
         char32_t cp = cs.decode(text_, b, &n);
         if (cluster.length > n) {
-            addCluster(style, qc, text_.sliced(b, cluster.length), x, baseline);
+            addCluster(style, qc, QString::fromUtf8(text_.sliced(b, cluster.length)), x, baseline, cluster.cells);
             continue;
         }
         if (CharacterSet::isEscapedByte(cp)) cp = Replacement;
@@ -466,9 +466,25 @@ void TEditorPainter::drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style,
         decorations_.push_back({QRectF(cellX(c0), baseline - m.strikeOutPos, (c1 - c0) * cw_, m.lineWidth), qc});
 }
 
-void TEditorPainter::addCluster(TFontStyles style, const QColor& qc, QByteArrayView bytes, qreal x, qreal baseline)
+void TEditorPainter::addCluster(TFontStyles style, const QColor& qc, const QString& text, qreal x, qreal baseline,
+                                int cells)
 {
-    fallbacks_.push_back({QPointF(x, baseline), QString::fromUtf8(bytes), style, qc});
+    // Composed where Unicode has a composed form ("e" and an acute as one "é"), which
+    // every font with the letter draws well; what no font here draws shows as a box.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    if (ed_.Fonts().drawable(style, composed))
+        fallbacks_.push_back({QPointF(x, baseline), composed, style, qc});
+    else
+        addBox(qc, x, baseline, cells);
+}
+
+void TEditorPainter::addBox(const QColor& qc, qreal x, qreal baseline, int cells)
+{
+    const qreal width = cells * cw_ - 2, top = baseline - ed_.ascent_ + 2, height = ed_.ascent_ - 2;
+    decorations_.push_back({QRectF(x + 1, top, width, 1), qc});
+    decorations_.push_back({QRectF(x + 1, baseline - 1, width, 1), qc});
+    decorations_.push_back({QRectF(x + 1, top, 1, height), qc});
+    decorations_.push_back({QRectF(x + width, top, 1, height), qc});
 }
 
 void TEditorPainter::addGlyph(TFontStyles style, const QColor& qc, char32_t cp, qreal x, qreal baseline)
@@ -476,15 +492,10 @@ void TEditorPainter::addGlyph(TFontStyles style, const QColor& qc, char32_t cp, 
     const TEditorFonts& fonts = ed_.Fonts();
     const quint32 glyph = fonts.glyph(style, cp);
     if (glyph == 0) {
-        if (cp == Replacement) {
-            // No replacement glyph in the face: a hollow box marks the invalid byte.
-            decorations_.push_back({QRectF(x + 1, baseline - ed_.ascent_ + 2, cw_ - 2, 1), qc});
-            decorations_.push_back({QRectF(x + 1, baseline - 1, cw_ - 2, 1), qc});
-            decorations_.push_back({QRectF(x + 1, baseline - ed_.ascent_ + 2, 1, ed_.ascent_ - 2), qc});
-            decorations_.push_back({QRectF(x + cw_ - 2, baseline - ed_.ascent_ + 2, 1, ed_.ascent_ - 2), qc});
-        } else if (cp >= 32) {
-            fallbacks_.push_back({QPointF(x, baseline), QString::fromUcs4(&cp, 1), style, qc});
-        }
+        if (cp == Replacement)
+            addBox(qc, x, baseline, 1);   // no replacement glyph in the face: the invalid byte
+        else if (cp >= 32)
+            addCluster(style, qc, QString::fromUcs4(&cp, 1), x, baseline, CharacterSet::cellWidth(cp));
         return;
     }
     const int face = style & (fsBold | fsItalic);

@@ -64,9 +64,12 @@ private:
     int cellX(int cell) const { return textOffset_ + (cell - rowStart_) * cw_; }
     bool isTail(int cell) const;
     void addGlyph(TFontStyles style, const QColor& color, char32_t codePoint, qreal x, qreal baseline);
-    // A cluster of several code points (a letter with marks, an emoji sequence): shaped
-    // by Qt as one unit, in a colour font where the system has one.
-    void addCluster(TFontStyles style, const QColor& color, QByteArrayView bytes, qreal x, qreal baseline);
+    // A cluster of several code points (a letter with marks, an emoji sequence), or a
+    // character the editor font lacks, taking cells: shaped by Qt as one unit with its
+    // font fallback, in a colour font where the system has one.
+    void addCluster(TFontStyles style, const QColor& color, const QString& text, qreal x, qreal baseline, int cells);
+    // A hollow box over cells: a character no font on the system draws.
+    void addBox(const QColor& color, qreal x, qreal baseline, int cells);
     void flush();
     QColor color(TColorRef ref) const;
 
