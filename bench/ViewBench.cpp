@@ -277,15 +277,23 @@ const QByteArray& longLine()
     return text;
 }
 
+// The same line with accented letters among the ASCII ones (é and ö, two bytes each):
+// columns and cells no longer follow bytes one to one.
+const QByteArray& longAccentedLine()
+{
+    static const QByteArray text = QByteArray(longLine()).replace('e', "\xC3\xA9").replace('o', "\xC3\xB6");
+    return text;
+}
+
 // Types one character after another in the middle of the line; every keystroke is
 // painted before the next. The text grows by a few hundred bytes over a run.
-void typeOnLongLine(benchmark::State& state, bool wrap)
+void typeOnLongLine(benchmark::State& state, bool wrap, const QByteArray& line = longLine())
 {
     TCppHighlighter cpp;
     TEditor editor;
     editor.resize(WindowSize);
     editor.SetFont(benchFont());
-    editor.engine().SetText(longLine());
+    editor.engine().SetText(line);
     editor.SetHighlighter(&cpp);
     editor.engine().SetWordWrap(wrap);
     // As a document window has it by default: the caret stays within the line.
@@ -294,13 +302,13 @@ void typeOnLongLine(benchmark::State& state, bool wrap)
     editor.setFocus();
     settle();
     // Once the window has its size, so that the view follows the caret.
-    editor.engine().SetCaretXY({int(longLine().size() / 2), 1});
+    editor.engine().SetCaretXY({int(line.size() / 2), 1});
     settle();
     for (auto _ : state) {
         editor.engine().RunCommand(ecChar, U'x');
         settle();
     }
-    if (editor.engine().LineText(1).size() != longLine().size() + qsizetype(state.iterations()))
+    if (editor.engine().LineText(1).size() != line.size() + qsizetype(state.iterations()))
         state.SkipWithError("the keystrokes did not reach the line");
 }
 
@@ -329,6 +337,7 @@ void peerTypeOnLongLine(benchmark::State& state, bool wrap)
 void TypeOnLongLineWrapped(benchmark::State& state) { typeOnLongLine(state, true); }
 void PeerTypeOnLongLineWrapped(benchmark::State& state) { peerTypeOnLongLine(state, true); }
 void TypeOnLongLine(benchmark::State& state) { typeOnLongLine(state, false); }
+void TypeOnLongAccentedLineWrapped(benchmark::State& state) { typeOnLongLine(state, true, longAccentedLine()); }
 void PeerTypeOnLongLine(benchmark::State& state) { peerTypeOnLongLine(state, false); }
 
 } // namespace
@@ -347,6 +356,7 @@ BENCHMARK(TypeOnLongLineWrapped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PeerTypeOnLongLineWrapped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(TypeOnLongLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(PeerTypeOnLongLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(TypeOnLongAccentedLineWrapped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -375,6 +385,8 @@ int main(int argc, char** argv)
         reporter.printRatio(name, std::string("Peer") + name, "below 1");
         std::printf("%-40s %8.2f ms (goal: below 16 ms)\n", name, reporter.seconds(name) * 1000);
     }
+    std::printf("%-40s %8.2f ms (goal: below 16 ms)\n", "TypeOnLongAccentedLineWrapped",
+                reporter.seconds("TypeOnLongAccentedLineWrapped") * 1000);
     peerInstance.reset();
     oursInstance.reset();
     benchmark::Shutdown();

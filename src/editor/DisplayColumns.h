@@ -35,18 +35,20 @@ struct DisplayColumnsStop {
     qint64 column = 0;
 };
 
-// Walks text from its start while the next character begins before byteLimit and ends
-// within columnLimit columns, in bulk over runs of plain ASCII. A character that begins
-// before byteLimit and ends after it is walked whole.
+// Walks text while the next character begins before byteLimit and ends within
+// columnLimit columns, in bulk over runs of plain ASCII, from its start or from an
+// earlier stop. A character that begins before byteLimit and ends after it is walked
+// whole.
 inline DisplayColumnsStop ColumnsUpTo(QByteArrayView text, int tabWidth, const CharacterSet* utf8,
-                                      qsizetype byteLimit = -1, qint64 columnLimit = -1)
+                                      qsizetype byteLimit = -1, qint64 columnLimit = -1,
+                                      DisplayColumnsStop from = {})
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const qsizetype n = text.size();
     if (byteLimit < 0 || byteLimit > n) byteLimit = n;
     if (columnLimit < 0) columnLimit = std::numeric_limits<qint64>::max();
-    qsizetype i = 0;
-    qint64 column = 0;
+    qsizetype i = from.byte;
+    qint64 column = from.column;
     while (i < byteLimit) {
         // Eight plain ASCII bytes followed by an ASCII one: eight characters of one column.
         if (i + 8 < n && i + 8 <= byteLimit && column + 8 <= columnLimit && p[i + 8] < 0x80

@@ -232,10 +232,17 @@ void GraphemeClusters::Walker::advance()
         current_ = stretch_[index_];
         return;
     }
+    stretch_.clear();
+    index_ = 0;
     if (!utf8_ || next >= line_.size() || asciiAlone(line_, next)) {
-        stretch_.clear();
-        index_ = 0;
         current_ = {next, 1, 1};
+        return;
+    }
+    // Most characters are clusters by themselves: no stretch to lay out for them.
+    const Char c = charAt(cs_, line_, next);
+    const qsizetype after = next + c.length;
+    if (after >= line_.size() || boundBefore(c, charAt(cs_, line_, after))) {
+        current_ = {next, c.length, cellsOf(&c.cp, 1)};
         return;
     }
     loadStretch(next);

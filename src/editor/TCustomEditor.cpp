@@ -496,11 +496,26 @@ int TCustomEditor::CharIndexToColumn(int line, int charIndex) const
         return int(qMin<qint64>(qint64(target) + 1, INT_MAX));
     const QByteArrayView text = lines_.LineView(line - 1);
     // A position inside a cluster counts as after it, as the caret never stands there.
-    const DisplayColumnsStop stop = ColumnsUpTo(text, tabWidth_, utf8Set(), target);
+    const DisplayColumnsStop stop = ColumnsUpTo(text, tabWidth_, utf8Set(), target, -1, columnWalkStart(line, target, -1));
+    rememberColumnWalk(line, stop);
     qint64 column = stop.column;
     if (stop.byte >= text.size() && target > text.size())
         column += target - text.size();   // virtual space
     return int(qMin<qint64>(column + 1, INT_MAX));
+}
+
+DisplayColumnsStop TCustomEditor::columnWalkStart(int line, qsizetype byte, qint64 column) const
+{
+    const ColumnWalk& w = columnWalk_;
+    if (w.line == line && w.stamp == lines_.ChangeStamp() && w.tabWidth == tabWidth_ && w.charset == charset_
+        && (byte < 0 || w.stop.byte <= byte) && (column < 0 || w.stop.column <= column))
+        return w.stop;
+    return {};
+}
+
+void TCustomEditor::rememberColumnWalk(int line, DisplayColumnsStop stop) const
+{
+    columnWalk_ = {line, lines_.ChangeStamp(), tabWidth_, charset_, stop};
 }
 
 int TCustomEditor::ColumnToCharIndex(int line, int column) const
@@ -510,7 +525,8 @@ int TCustomEditor::ColumnToCharIndex(int line, int column) const
     const QByteArrayView text = lines_.LineView(line - 1);
     const qint64 target = qMax(column, 1) - 1;
     // A column inside a tab or a wide character gives the position before it.
-    const DisplayColumnsStop stop = ColumnsUpTo(text, tabWidth_, utf8Set(), -1, target);
+    const DisplayColumnsStop stop = ColumnsUpTo(text, tabWidth_, utf8Set(), -1, target, columnWalkStart(line, -1, target));
+    rememberColumnWalk(line, stop);
     if (stop.byte < text.size())
         return int(stop.byte + 1);
     return int(qMin<qint64>(text.size() + (target - stop.column) + 1, INT_MAX));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/CharacterSet.h"
+#include "editor/DisplayColumns.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorTypes.h"
 #include "editor/IEditorBufferPlugin.h"
@@ -381,6 +382,19 @@ private:
     std::vector<std::pair<int, int>> nonCodeRanges(int line) const;
     // The character set when it is UTF-8 (clusters take their cells), else none (a byte, a column).
     const CharacterSet* utf8Set() const { return charset_->isUtf8() ? charset_ : nullptr; }
+    // Where the last walk over a line's columns stopped: a conversion further along the
+    // same unchanged line goes on from there (one command asks for the caret's column
+    // many times, and a long line's walk is long).
+    struct ColumnWalk {
+        int line = 0;
+        quint64 stamp = 0;
+        int tabWidth = 0;
+        const CharacterSet* charset = nullptr;
+        DisplayColumnsStop stop;
+    };
+    mutable ColumnWalk columnWalk_;
+    DisplayColumnsStop columnWalkStart(int line, qsizetype byte, qint64 column) const;
+    void rememberColumnWalk(int line, DisplayColumnsStop stop) const;
     TByteSet identChars() const;
     void undoListAdded(TEditorUndoList* list);
     void updateModified();

@@ -1,7 +1,7 @@
 #include "editor/TWordWrapPlugin.h"
 
 #include "core/NorvelError.h"
-#include "editor/DisplayColumns.h"
+#include "editor/GraphemeClusters.h"
 #include "editor/TCustomEditor.h"
 
 #include <algorithm>
@@ -102,24 +102,34 @@ void TWordWrapPlugin::wrapLine(int index, std::vector<quint8>& rows) const
         return;
     }
     // One class per display cell; the cells after the first of a wide character or a
-    // cluster are tails, where no row may begin.
+    // cluster are tails, where no row may begin. ASCII goes a byte at a time.
+    const bool utf8 = cs.isUtf8();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
     std::vector<quint8> cells;
-    cells.reserve(size_t(text.size()));
-    WalkDisplayColumns(text, tabWidth, cs.isUtf8() ? &cs : nullptr,
-                       [&](qsizetype start, int, qint64, qint64 width) {
-                           const auto b = static_cast<unsigned char>(text[start]);
-                           if (b == '\t') {
-                               cells.insert(cells.end(), size_t(width), quint8(Tab));
-                               return true;
-                           }
-                           quint8 first;
-                           if (b == ' ') first = Space;
-                           else if (b < 0x80 || !cs.isUtf8()) first = breakChars_.contains(b) ? Break : Word;
-                           else first = cs.isLetterOrDigit(cs.decode(text, start)) ? Word : Break;
-                           cells.push_back(first);
-                           cells.insert(cells.end(), size_t(width - 1), quint8(WideTail));
-                           return true;
-                       });
+    cells.reserve(size_t(n));
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = bytes[i];
+        if (b == '\t') {
+            const qsizetype column = qsizetype(cells.size());
+            cells.insert(cells.end(), size_t(tabWidth <= 1 ? 1 : tabWidth - column % tabWidth), quint8(Tab));
+            ++i;
+            continue;
+        }
+        if (!utf8 || (b < 0x80 && (i + 1 == n || bytes[i + 1] < 0x80))) {
+            cells.push_back(b == ' ' ? Space : breakChars_.contains(b) ? Break : Word);
+            ++i;
+            continue;
+        }
+        const GraphemeClusters::Cluster c = GraphemeClusters::startingAt(cs, text, i);
+        quint8 first;
+        if (b == ' ') first = Space;
+        else if (b < 0x80) first = breakChars_.contains(b) ? Break : Word;
+        else first = cs.isLetterOrDigit(cs.decode(text, i)) ? Word : Break;
+        cells.push_back(first);
+        cells.insert(cells.end(), size_t(c.cells - 1), quint8(WideTail));
+        i += c.length;
+    }
     breakRows(qsizetype(cells.size()), [&](qsizetype k) { return cells[size_t(k)]; }, M, m, tabWidth, rows);
 }
 
