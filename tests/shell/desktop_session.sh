@@ -23,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -n "${SHOT:-}" ] && import -window root "$SHOT"; od -c "$work/doc.txt" >&2; [ -f "$work/norvel.log" ] && cat "$work/norvel.log" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -n "${SHOT:-}" ] && import -window root "$SHOT"; od -c "$work/doc.txt" >&2; [ -f "$work/norvel.log" ] && cat "$work/norvel.log" >&2; [ -f "$work/wm.log" ] && cat "$work/wm.log" >&2; exit 1; }
 # until TIMEOUT-SECONDS COMMAND...: polls the command until it succeeds.
 until_ok() {
     local limit=$(( $1 * 10 )); shift
@@ -101,6 +101,9 @@ echo "desktop session: ok"
 # ---- under a window manager ----------------------------------------------------------
 openbox --sm-disable >"$work/wm.log" 2>&1 &
 wmpid=$!
+# Ready once it has made its own windows (which it does after taking over the screen):
+# a window mapped before that would not be framed.
+until_ok 20 xdotool search --class OPENBOX_FOCUS_CYCLE_POPUP || fail "the window manager did not start"
 # The active window's position once it is the frame and the window manager has framed it.
 frame_position() {
     local w
