@@ -141,6 +141,16 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* idleTimer_;
+    // What the position panel shows was worked out for this.
+    struct PositionKey {
+        const TEditForm* document = nullptr;
+        TBufferCoord caret;
+        quint64 stamp = 0;
+        const void* charset = nullptr;
+        int tabWidth = 0;
+        bool operator==(const PositionKey&) const = default;
+    };
+    PositionKey shownPosition_;
     int untitledCounter_ = 0;
     QPointer<TEditForm> fullScreen_;
     bool shown_ = false;

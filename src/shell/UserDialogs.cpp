@@ -71,12 +71,14 @@ QString UserDialogs::qtFilter(const QString& filter)
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i];
-        QString masks = parts[i + 1];
-        masks.replace(u';', u' ');
+        QStringList masks = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" means every name here, dots or not (Qt would hide Makefile and README).
+        for (QString& mask : masks)
+            if (mask.trimmed() == QLatin1String("*.*")) mask = QStringLiteral("*");
         // Qt takes the masks from the parentheses of the description.
         if (description.contains(u'('))
             description = description.left(description.indexOf(u'(')).trimmed();
-        out << QStringLiteral("%1 (%2)").arg(description, masks);
+        out << QStringLiteral("%1 (%2)").arg(description, masks.join(u' '));
     }
     return out.join(QStringLiteral(";;"));
 }

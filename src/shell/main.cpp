@@ -63,6 +63,8 @@ int main(int argc, char* argv[])
     NorvelApplication app(argc, argv);
     TFrameForm frame;
     frame.show();
+    // Without a window manager nobody else gives the new window the keyboard.
+    frame.activateWindow();
     // At the first idle moment: the command-line files, then the window handle.
     QTimer::singleShot(0, &frame, [&frame, files, script] {
         frame.firstIdle(files);
