@@ -79,9 +79,9 @@ TEST(TJScriptHighlighter, TodaysWordsNumbersAndOperators)
     for (const char* word : {"let", "const", "class", "async", "await", "yield"})
         EXPECT_TRUE(h.isKeyword(word)) << word;
     expectLineCases(h, {
-        {"arrow, optional chaining and nullish operators", 0, "(a)=>a?.b??=c**=2",
+        {"arrow, optional chaining and nullish operators", 0, "(a)=>a?.b?\?=c**=2",
          {{J::Symbol, "("}, {J::Identifier, "a"}, {J::Symbol, ")"}, {J::Symbol, "=>"}, {J::Identifier, "a"},
-          {J::Symbol, "?."}, {J::Identifier, "b"}, {J::Symbol, "??="}, {J::Identifier, "c"}, {J::Symbol, "**="},
+          {J::Symbol, "?."}, {J::Identifier, "b"}, {J::Symbol, "?\?="}, {J::Identifier, "c"}, {J::Symbol, "**="},
           {J::Number, "2"}}, 0},
         {"the longest shift", 0, "a>>>=b>>>c!==d", {{J::Identifier, "a"}, {J::Symbol, ">>>="}, {J::Identifier, "b"},
                                                    {J::Symbol, ">>>"}, {J::Identifier, "c"}, {J::Symbol, "!=="},
