@@ -15,6 +15,8 @@
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
+#include "html/dialogs/HtmlCommands.h"
+#include "printing/dialogs/PrintCommands.h"
 #include "search/dialogs/SearchCommands.h"
 #include "spelling/SpellCommands.h"
 #include "shell/AboutDialog.h"
@@ -110,6 +112,8 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     sidePanelContent->start();
     formatCommands_ = std::make_unique<FormatCommands>(*this);
     ftpCommands_ = std::make_unique<FtpCommands>(*this);
+    htmlCommands_ = std::make_unique<HtmlCommands>(*this);
+    printCommands_ = std::make_unique<PrintCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());

@@ -23,6 +23,8 @@ class EditCommands;
 class HexCommands;
 class FormatCommands;
 class FtpCommands;
+class HtmlCommands;
+class PrintCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -72,6 +74,8 @@ public:
     HexCommands& hexCommands() { return *hexCommands_; }
     FormatCommands& formatCommands() { return *formatCommands_; }
     FtpCommands& ftpCommands() { return *ftpCommands_; }
+    HtmlCommands& htmlCommands() { return *htmlCommands_; }
+    PrintCommands& printCommands() { return *printCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -152,4 +156,6 @@ private:
     std::unique_ptr<HexCommands> hexCommands_;
     std::unique_ptr<FormatCommands> formatCommands_;
     std::unique_ptr<FtpCommands> ftpCommands_;
+    std::unique_ptr<HtmlCommands> htmlCommands_;
+    std::unique_ptr<PrintCommands> printCommands_;
 };

@@ -1,5 +1,6 @@
 // Program entry: the command line, the application object and the frame window.
 #include "NorvelVersion.h"
+#include "html/dialogs/CommandLineExport.h"
 #include "shell/NorvelApplication.h"
 #include "shell/TFrameForm.h"
 
@@ -11,13 +12,17 @@ namespace {
 void printUsage()
 {
     QTextStream(stdout) << "Usage: norvel [--help] [--version] [--] [FILE...]\n"
-                           "Opens each FILE in its own document window, in order.\n";
+                           "Opens each FILE in its own document window, in order.\n"
+                           "       norvel --export html|rtf|tex|pdf FILE [-o OUT]\n"
+                           "Writes FILE highlighted (pdf: as printed) without opening a window.\n";
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (IsCommandLineExport(argc, argv))
+        return RunCommandLineExport(argc, argv);
     QStringList files;
     bool onlyFiles = false;
     for (int i = 1; i < argc; ++i) {
