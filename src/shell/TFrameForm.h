@@ -24,6 +24,7 @@ class HexCommands;
 class FormatCommands;
 class FtpCommands;
 class HtmlCommands;
+class OptionsCommands;
 class PrintCommands;
 class SearchCommands;
 class SpellCommands;
@@ -76,6 +77,7 @@ public:
     FtpCommands& ftpCommands() { return *ftpCommands_; }
     HtmlCommands& htmlCommands() { return *htmlCommands_; }
     PrintCommands& printCommands() { return *printCommands_; }
+    OptionsCommands& optionsCommands() { return *optionsCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -119,8 +121,6 @@ private:
     void openExternally(const QString& target);
     void restorePlacement();
     void savePlacement();
-    void loadShortcuts();
-    void saveShortcuts();
     void updateStatusBar();
     void subWindowActivated(QMdiSubWindow* window);
     void tabChanged(int index);
@@ -158,4 +158,5 @@ private:
     std::unique_ptr<FtpCommands> ftpCommands_;
     std::unique_ptr<HtmlCommands> htmlCommands_;
     std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<OptionsCommands> optionsCommands_;
 };

@@ -136,26 +136,18 @@ TEST(FileAssociationsTest, TheDesktopLaunchesTheProgramFromAnAwkwardPath)
 
 class AssociationRoundTrip : public ::testing::Test {
 protected:
-    QTemporaryDir config, data;
+    // The desktop tools asked below read the same temporary folders, never the user's.
+    ScopedConfigHome config;
+    ScopedDataHome data;
     AssociationPlaces places{config.path(), data.path(), {}, "norvel"};
-    QByteArray environmentBefore[2] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME")};
 
     void SetUp() override
     {
-        // The desktop tools asked below read the same temporary folders, never the user's.
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-        places.program = data.filePath("bin/norvel");
-        QDir().mkpath(data.filePath("bin"));
+        places.program = data.path() + "/bin/norvel";
+        QDir().mkpath(data.path() + "/bin");
         WriteFileBytes(places.program, "#!/bin/sh\n");
         QFile::setPermissions(places.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    void TearDown() override
-    {
-        qputenv("XDG_CONFIG_HOME", environmentBefore[0]);
-        qputenv("XDG_DATA_HOME", environmentBefore[1]);
-    }
-
     // What the desktop's own tool says about a type or a file.
     static QString gio(const QStringList& arguments)
     {
@@ -216,7 +208,7 @@ TEST_F(AssociationRoundTrip, ExtensionsWithoutATypeGetOneOfOurOwn)
     EXPECT_EQ(associations.mimeTypesFor(".NG"), QStringList{"text/x-norvel-ng"});
 
     // The desktop now knows the type of such a file, and that Norvel opens it.
-    const QString group = data.filePath("work.ng");
+    const QString group = data.path() + "/work.ng";
     WriteFileBytes(group, "[Files]\n");
     EXPECT_TRUE(gio({"info", "-a", "standard::content-type", group}).contains("text/x-norvel-ng"));
     EXPECT_EQ(defaultFor("text/x-norvel-ng"), "norvel.desktop");

@@ -1,4 +1,4 @@
-#include "options/TAutoCorrectPage.h"
+#include "options/dialogs/TAutoCorrectPage.h"
 
 #include "shell/UserDialogs.h"
 

@@ -1,7 +1,7 @@
-#include "options/TGeneralOptionsPage.h"
+#include "options/dialogs/TGeneralOptionsPage.h"
 
 #include "core/DateTimePattern.h"
-#include "options/TColorPicker.h"
+#include "options/dialogs/TColorPicker.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

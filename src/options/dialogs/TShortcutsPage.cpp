@@ -1,9 +1,9 @@
-#include "options/TShortcutsPage.h"
+#include "options/dialogs/TShortcutsPage.h"
 
 #include "core/SharedHelpers.h"
 #include "editor/VirtualKeys.h"
 #include "options/ShortcutTable.h"
-#include "options/THotKeyEdit.h"
+#include "options/dialogs/THotKeyEdit.h"
 #include "shell/FrameActions.h"
 #include "shell/UserDialogs.h"
 

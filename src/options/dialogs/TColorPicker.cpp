@@ -1,4 +1,4 @@
-#include "options/TColorPicker.h"
+#include "options/dialogs/TColorPicker.h"
 
 #include "editor/view/EditorColors.h"
 

@@ -1,4 +1,4 @@
-#include "options/TAssociationsPage.h"
+#include "options/dialogs/TAssociationsPage.h"
 
 #include "shell/UserDialogs.h"
 
@@ -32,7 +32,9 @@ TAssociationsPage::TAssociationsPage(const QStringList& highlighterFilters, User
     button("Remove", &TAssociationsPage::remove);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Files to associate:")));
+    auto* caption = new QLabel(QStringLiteral("&Files to associate:"));
+    caption->setBuddy(list_);
+    layout->addWidget(caption);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
     layout->addWidget(status_);

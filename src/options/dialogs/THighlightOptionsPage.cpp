@@ -1,10 +1,10 @@
-#include "options/THighlightOptionsPage.h"
+#include "options/dialogs/THighlightOptionsPage.h"
 
 #include "editor/view/TEditor.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
 #include "highlight/THighlighterAttributes.h"
-#include "options/TColorPicker.h"
+#include "options/dialogs/TColorPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

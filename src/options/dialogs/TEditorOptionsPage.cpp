@@ -1,7 +1,7 @@
-#include "options/TEditorOptionsPage.h"
+#include "options/dialogs/TEditorOptionsPage.h"
 
 #include "editor/view/EditorColors.h"
-#include "options/TColorPicker.h"
+#include "options/dialogs/TColorPicker.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -20,6 +20,7 @@ QSpinBox* spin(EditorOptionValues::Range range)
 {
     auto* box = new QSpinBox;
     box->setRange(range.min, range.max);
+    box->setMaximumWidth(120);
     return box;
 }
 

@@ -1,4 +1,4 @@
-#include "options/THotKeyEdit.h"
+#include "options/dialogs/THotKeyEdit.h"
 
 #include "editor/VirtualKeys.h"
 

@@ -1,4 +1,4 @@
-#include "options/TCompletePage.h"
+#include "options/dialogs/TCompletePage.h"
 
 #include "core/FileAccess.h"
 #include "shell/UserDialogs.h"

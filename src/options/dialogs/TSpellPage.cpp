@@ -1,8 +1,8 @@
-#include "options/TSpellPage.h"
+#include "options/dialogs/TSpellPage.h"
 
 #include "core/FileAccess.h"
 #include "core/SettingsFile.h"
-#include "options/TColorPicker.h"
+#include "options/dialogs/TColorPicker.h"
 #include "shell/UserDialogs.h"
 
 #include <QCheckBox>
@@ -32,6 +32,7 @@ TSpellPage::TSpellPage(UserDialogs& dialogs, QWidget* parent)
     dictionaryRow->addWidget(dictionary_, 1);
     dictionaryRow->addWidget(browse);
     hashLength_->setRange(1, 8);
+    hashLength_->setMaximumWidth(120);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Dictonary:"), dictionaryRow);
