@@ -26,6 +26,7 @@ class FtpCommands;
 class HtmlCommands;
 class OptionsCommands;
 class PrintCommands;
+class ExtensionCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -78,6 +79,7 @@ public:
     HtmlCommands& htmlCommands() { return *htmlCommands_; }
     PrintCommands& printCommands() { return *printCommands_; }
     OptionsCommands& optionsCommands() { return *optionsCommands_; }
+    ExtensionCommands& extensionCommands() { return *extensionCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -139,6 +141,16 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* idleTimer_;
+    // What the position panel shows was worked out for this.
+    struct PositionKey {
+        const TEditForm* document = nullptr;
+        TBufferCoord caret;
+        quint64 stamp = 0;
+        const void* charset = nullptr;
+        int tabWidth = 0;
+        bool operator==(const PositionKey&) const = default;
+    };
+    PositionKey shownPosition_;
     int untitledCounter_ = 0;
     QPointer<TEditForm> fullScreen_;
     bool shown_ = false;
@@ -159,4 +171,5 @@ private:
     std::unique_ptr<HtmlCommands> htmlCommands_;
     std::unique_ptr<PrintCommands> printCommands_;
     std::unique_ptr<OptionsCommands> optionsCommands_;
+    std::unique_ptr<ExtensionCommands> extensionCommands_;
 };
