@@ -4,6 +4,7 @@
 #include "editor/TCustomEditor.h"
 #include "editor/VirtualKeys.h"
 #include "editor/view/TEditor.h"
+#include "extensions/ExtensionCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
 #include "highlight/THighlighterAttributes.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -233,15 +235,15 @@ TEST_F(OptionsTest, AShortcutHeldByAnotherCommandMustBeFreedFirst)
     EXPECT_TRUE(frame.actions()["actFileNew"]->shortcut().isEmpty());
 }
 
-TEST_F(OptionsTest, ExtensionCommandsTakePartInShortcutsAndTheirStorage)
+TEST_F(OptionsTest, AKeyAnExtensionCommandHoldsIsRefusedToABuiltInOne)
 {
+    QDir().mkpath(SettingsFolder() + "/extensions/scripts");
+    WriteFileBytes(SettingsFolder() + "/extensions/scripts/Hello.js", "function Main() {}\n");
     setting("ShortCutsExt", "Hello_dot_js", "16459");   // Ctrl+K
     TFrameForm frame(&dialogs);
-    QAction extension("Hello.js", &frame);
-    extension.setObjectName("Hello_dot_js");
-    frame.optionsCommands().setExtensionActions([&] { return QList<QAction*>{&extension}; });
-    frame.optionsCommands().loadShortcuts();
-    EXPECT_EQ(extension.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    QAction* extension = frame.extensionCommands().commandForFile(ExtensionKind::Scripts, "Hello.js");
+    ASSERT_NE(extension, nullptr);
+    ASSERT_EQ(extension->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     options(frame, [](TOptionsForm& d) {
         TShortcutsPage& page = d.shortcutsPage();
         page.chooseCategory("File");
@@ -251,11 +253,11 @@ TEST_F(OptionsTest, ExtensionCommandsTakePartInShortcutsAndTheirStorage)
         return int(QDialog::Rejected);
     });
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.shown[0].contains("\"Hello.js\""));
+    EXPECT_TRUE(dialogs.shown[0].contains("\"Hello.js\"")) << dialogs.shown[0].toStdString();
     EXPECT_EQ(frame.actions()["actSave"]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    TShortcutsPage::setShortCut(&extension, textToShortCut(u"Ctrl+Shift+K"));
     frame.close();
-    EXPECT_EQ(ReadSettingInteger(SettingsFilePath(), "ShortCutsExt", "Hello_dot_js", -1), 16384 + 8192 + 'K');
+    EXPECT_EQ(ReadSettingInteger(SettingsFilePath(), "ShortCutsExt", "Hello_dot_js", -1), 16459);
+    EXPECT_EQ(ReadSettingInteger(SettingsFilePath(), "ShortCuts", "actSave", -1), 16384 + 'S');
 }
 
 // ---- the options dialog ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "options/dialogs/OptionsCommands.h"
 
 #include "core/SettingsFile.h"
+#include "extensions/ExtensionCommands.h"
 #include "core/SettingsStore.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "options/ShortcutTable.h"
@@ -35,6 +36,11 @@ void OptionsCommands::options()
     } else {
         form.revert();
     }
+}
+
+QList<QAction*> OptionsCommands::extensionActions() const
+{
+    return frame_.extensionCommands().actions();
 }
 
 void OptionsCommands::customizeToolbars()
@@ -107,11 +113,8 @@ void OptionsCommands::SaveToolbars()
 void OptionsCommands::loadShortcuts()
 {
     ShortcutTable table;
-    QList<QAction*> actions = frame_.actions().actions();
+    const QList<QAction*> actions = frame_.actions().actions();
     for (QAction* a : actions) table.append({a->objectName(), {}, TShortcutsPage::shortCutOf(a), false});
-    const QList<QAction*> extensions = extensionActions();
-    for (QAction* a : extensions) table.append({a->objectName(), {}, TShortcutsPage::shortCutOf(a), true});
-    actions << extensions;
     table.load(SettingsFile(SettingsFilePath()));
     for (int i = 0; i < actions.size(); ++i)
         if (table.entries()[i].shortcut != TShortcutsPage::shortCutOf(actions[i]))
@@ -122,7 +125,6 @@ void OptionsCommands::saveShortcuts()
 {
     ShortcutTable table;
     for (QAction* a : frame_.actions().actions()) table.append({a->objectName(), {}, TShortcutsPage::shortCutOf(a), false});
-    for (QAction* a : extensionActions()) table.append({a->objectName(), {}, TShortcutsPage::shortCutOf(a), true});
     SettingsFile settings(SettingsFilePath());
     table.save(settings);
     settings.save();

@@ -5,8 +5,6 @@
 
 #include <QList>
 
-#include <functional>
-
 class QAction;
 class QToolBar;
 class TFrameForm;
@@ -34,16 +32,14 @@ public:
     void LoadToolbars();
     // At exit: the toolbars file, replaced in one step (an error keeps the old file).
     void SaveToolbars();
-    // Start and exit: every built-in action's shortcut in "ShortCuts", every extension
-    // command's in "ShortCutsExt".
+    // Start and exit: every built-in action's shortcut in "ShortCuts" (the extension
+    // commands keep theirs in "ShortCutsExt" themselves).
     void loadShortcuts();
     void saveShortcuts();
 
-    // The extension commands (the frame's extension list); none until one is given.
-    void setExtensionActions(std::function<QList<QAction*>()> provider) { extensionActions_ = std::move(provider); }
-    QList<QAction*> extensionActions() const { return extensionActions_ ? extensionActions_() : QList<QAction*>(); }
+    // The extension commands, against which a new key is checked too.
+    QList<QAction*> extensionActions() const;
 
 private:
     TFrameForm& frame_;
-    std::function<QList<QAction*>()> extensionActions_;
 };
