@@ -67,6 +67,11 @@ TColorPicker::TColorPicker(QWidget* parent) : QToolButton(parent)
             [this] { choose(ClNone); });
     connect(menu->addAction(QStringLiteral("More...")), &QAction::triggered, this, &TColorPicker::chooseMore);
     setMenu(menu);
+    // As wide as its widest text, so that choosing a colour never moves the controls
+    // beside it.
+    setIcon(swatch(ClNone, palette()));
+    setText(QStringLiteral("Selected text"));
+    setMinimumWidth(sizeHint().width());
     showColor();
 }
 

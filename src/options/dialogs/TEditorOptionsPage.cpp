@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -161,8 +162,14 @@ QFont TEditorOptionsPage::previewFont() const
 
 void TEditorOptionsPage::changeFont()
 {
+    // Preset with the font the system really draws: a family it lacks would otherwise
+    // leave the dialog on its first family and first style (an oblique one, say).
+    QFont preset = previewFont();
+    const QFontInfo drawn(preset);
+    preset.setFamily(drawn.family());
+    preset.setStyleName(drawn.styleName());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, previewFont(), this, QString(), QFontDialog::MonospacedFonts);
+    const QFont chosen = QFontDialog::getFont(&ok, preset, this, QString(), QFontDialog::MonospacedFonts);
     if (ok)
         setPreviewFont(chosen);
 }

@@ -71,6 +71,9 @@ TOptionsBarForm::TOptionsBarForm(QList<QToolBar*> toolbars, QList<QAction*> acti
     connect(toolbarChoice_, &QComboBox::currentIndexChanged, this, &TOptionsBarForm::chooseToolbar);
     connect(categories_, &QListWidget::currentTextChanged, this, &TOptionsBarForm::chooseCategory);
     chooseToolbar(0);
+    // The category list would take the focus first and select its first entry with it;
+    // it starts with nothing chosen.
+    toolbarChoice_->setFocus();
     resize(600, 460);
 }
 
