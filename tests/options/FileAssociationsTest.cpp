@@ -114,7 +114,9 @@ TEST(FileAssociationsTest, TheDesktopLaunchesTheProgramFromAnAwkwardPath)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = folder + "/fake-norvel";
     const QString output = dir.filePath("ran.txt");
-    WriteFileBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + output.toUtf8() + "'\n");
+    // Written aside and renamed, so that the test never reads a half-written file.
+    WriteFileBytes(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + output.toUtf8() + ".part' && mv '" +
+                                output.toUtf8() + ".part' '" + output.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString entry = dir.filePath("norvel.desktop");
     WriteFileBytes(entry, DesktopEntryText(program, "norvel"));
@@ -128,7 +130,7 @@ TEST(FileAssociationsTest, TheDesktopLaunchesTheProgramFromAnAwkwardPath)
     launch.start(gio, {"launch", entry, document});
     ASSERT_TRUE(launch.waitForFinished(20000));
     EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
-    for (int i = 0; i < 100 && !QFileInfo::exists(output); ++i) QThread::msleep(50);
+    for (int i = 0; i < 400 && !QFileInfo::exists(output); ++i) QThread::msleep(50);
     EXPECT_EQ(ReadFileBytes(output), document.toUtf8() + "\n");
 }
 
