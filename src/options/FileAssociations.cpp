@@ -38,7 +38,8 @@ QByteArray readExisting(const QString& path)
 QStringList defaultLookup(const QString& extension)
 {
     QStringList types;
-    for (const QMimeType& t : QMimeDatabase().mimeTypesForFileName(QStringLiteral("x") + extension))
+    const QString fileName = extension.startsWith(u'.') ? QStringLiteral("x") + extension : extension;
+    for (const QMimeType& t : QMimeDatabase().mimeTypesForFileName(fileName))
         if (!t.name().startsWith(OwnTypePrefix))
             types << t.name();
     return types;
@@ -75,7 +76,10 @@ QStringList FilterExtensions(const QString& filter)
         if (piece.isEmpty())
             continue;
         const qsizetype dot = piece.indexOf(u'.');
-        const QString ext = dot >= 0 ? piece.mid(dot) : u'.' + piece;
+        // A piece without a dot or a wildcard ("Makefile", "Dockerfile") is a whole file
+        // name here, not an extension.
+        const bool name = dot < 0 && !piece.contains(u'*') && !piece.contains(u'?');
+        const QString ext = name ? piece : dot >= 0 ? piece.mid(dot) : u'.' + piece;
         if (!out.contains(ext))
             out << ext;
     }
@@ -93,6 +97,16 @@ QStringList AssociationEntries(const QStringList& highlighterFilters)
         return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
     });
     return entries;
+}
+
+bool IsAssociableFileName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'.'))
+        return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'+' && c != u'-' && c != u'.')
+            return false;
+    return true;
 }
 
 bool IsAssociableExtension(const QString& extension)
@@ -205,6 +219,8 @@ QStringList FileAssociations::ownExtensions() const
 
 QStringList FileAssociations::mimeTypesFor(const QString& extension) const
 {
+    if (IsAssociableFileName(extension))
+        return lookup_(extension);
     const QString ext = extension.toLower();
     if (ownExtensions().contains(ext))
         return {OwnMimeType(ext)};
@@ -219,6 +235,14 @@ FileAssociations::Outcome FileAssociations::associate(const QStringList& extensi
     QStringList newOwn = own;
     QStringList types;
     for (const QString& e : extensions) {
+        if (IsAssociableFileName(e)) {
+            // A whole file name has only the types the database knows for it.
+            const QStringList nameTypes = lookup_(e);
+            if (nameTypes.isEmpty()) outcome.notAssociable << e;
+            for (const QString& t : nameTypes)
+                if (!types.contains(t)) types << t;
+            continue;
+        }
         const QString ext = e.toLower();
         if (!IsAssociableExtension(ext)) {
             outcome.notAssociable << e;
@@ -262,6 +286,13 @@ FileAssociations::Outcome FileAssociations::remove(const QStringList& extensions
     QStringList newOwn = own;
     QStringList types;
     for (const QString& e : extensions) {
+        if (IsAssociableFileName(e)) {
+            const QStringList nameTypes = lookup_(e);
+            if (nameTypes.isEmpty()) outcome.notAssociable << e;
+            for (const QString& t : nameTypes)
+                if (!types.contains(t)) types << t;
+            continue;
+        }
         const QString ext = e.toLower();
         if (!IsAssociableExtension(ext)) {
             outcome.notAssociable << e;

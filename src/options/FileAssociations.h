@@ -29,11 +29,15 @@ inline const QString NorvelDesktopId = QStringLiteral("norvel.desktop");
 
 // The extensions of an associations entry "Description|*.a;*.b": the text after the
 // first "|" split at ";", each piece from its first "." on (".cpp" from "*.cpp"), or
-// with a "." put in front when it has none; blanks around pieces are dropped.
+// with a "." put in front when it has a wildcard but no dot; a piece with neither
+// ("Makefile") is a whole file name and stays as it is. Blanks around pieces are dropped.
 QStringList FilterExtensions(const QString& filter);
 // Every distinct non-empty filter, sorted without regard to case, plus the program's own
 // file groups (*.ng) and tool files (*.ntl).
 QStringList AssociationEntries(const QStringList& highlighterFilters);
+// Whether a whole file name (no leading ".") can be looked up: letters, digits, "_",
+// "+", "-" and ".".
+bool IsAssociableFileName(const QString& name);
 // Whether an extension can name a file type: a "." and then letters, digits, "_", "+",
 // "-" or "." (no wildcards, no blanks).
 bool IsAssociableExtension(const QString& extension);
@@ -65,8 +69,10 @@ QStringList MimePackageExtensions(const QByteArray& xml);
 //   followed by update-mime-database on the user's mime folder.
 class FileAssociations {
 public:
-    // The types the shared database gives a file name ending in the extension (our own
-    // types left out); by default QMimeDatabase's answer.
+    // The types the shared database gives a file name ending in the extension, or given
+    // a whole file name (no leading "."), that name (our own types left out); by default
+    // QMimeDatabase's answer. A whole name the database does not know is not associable:
+    // our own package declares extensions only.
     using TypeLookup = std::function<QStringList(const QString& extension)>;
 
     explicit FileAssociations(AssociationPlaces places, TypeLookup lookup = {});

@@ -83,7 +83,13 @@ TEST(FileAssociationsTest, ExtensionsComeFromTheMasksOfAFilter)
 {
     EXPECT_EQ(FilterExtensions("C/C++ Files (*.c;*.cpp;*.h;*.hpp)|*.c;*.cpp;*.h;*.hpp"),
               (QStringList{".c", ".cpp", ".h", ".hpp"}));
-    EXPECT_EQ(FilterExtensions("R files (*.r, *q)|*.r; q "), (QStringList{".r", ".q"}));
+    EXPECT_EQ(FilterExtensions("R files (*.r, *q)|*.r; *q "), (QStringList{".r", ".*q"}));
+    EXPECT_EQ(FilterExtensions("Makefiles (*.mk;Makefile)|*.mk; Makefile;GNUmakefile"),
+              (QStringList{".mk", "Makefile", "GNUmakefile"}))
+        << "a piece without dot or wildcard is a whole file name";
+    EXPECT_TRUE(IsAssociableFileName("Makefile"));
+    EXPECT_FALSE(IsAssociableFileName(".mk"));
+    EXPECT_FALSE(IsAssociableFileName("a/b"));
     EXPECT_EQ(FilterExtensions("no masks"), QStringList());
     EXPECT_TRUE(IsAssociableExtension(".c++"));
     EXPECT_FALSE(IsAssociableExtension(".*"));
@@ -220,6 +226,18 @@ TEST_F(AssociationRoundTrip, ExtensionsWithoutATypeGetOneOfOurOwn)
     EXPECT_NE(defaultFor("text/x-norvel-ng"), "norvel.desktop");
     associations.remove({".hc11"});
     EXPECT_FALSE(QFileInfo::exists(places.mimePackagePath()));
+    EXPECT_FALSE(ReadFileBytes(places.mimeAppsPath()).contains("norvel"));
+}
+
+TEST_F(AssociationRoundTrip, AWholeFileNameTakesTheTypesTheDatabaseKnowsForIt)
+{
+    FileAssociations associations(places);
+    ASSERT_EQ(associations.mimeTypesFor("Makefile"), QStringList{"text/x-makefile"});
+    const auto added = associations.associate({"Makefile", "Nosuchfilename"});
+    EXPECT_EQ(added.notAssociable, QStringList{"Nosuchfilename"}) << "no type of our own for a file name";
+    EXPECT_FALSE(QFileInfo::exists(places.mimePackagePath()));
+    EXPECT_EQ(defaultFor("text/x-makefile"), "norvel.desktop");
+    associations.remove({"Makefile"});
     EXPECT_FALSE(ReadFileBytes(places.mimeAppsPath()).contains("norvel"));
 }
 
