@@ -18,6 +18,7 @@
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
 #include "html/dialogs/HtmlCommands.h"
+#include "options/dialogs/OptionsCommands.h"
 #include "printing/dialogs/PrintCommands.h"
 #include "search/dialogs/SearchCommands.h"
 #include "spelling/SpellCommands.h"
@@ -153,6 +154,7 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     ftpCommands_ = std::make_unique<FtpCommands>(*this);
     htmlCommands_ = std::make_unique<HtmlCommands>(*this);
     printCommands_ = std::make_unique<PrintCommands>(*this);
+    optionsCommands_ = std::make_unique<OptionsCommands>(*this);
     extensionCommands_ = std::make_unique<ExtensionCommands>(*this);
     // Scripts reach FTP through the FTP commands.
     ScriptHost::setFtp({[](TFrameForm& frame, const ScriptFtpLogin& l) { frame.ftpCommands().openWithLogin(scriptLogin(l)); },
@@ -170,9 +172,10 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
         for (const auto& h : highlighters_) highlighterPointers_.push_back(h.get());
         LoadHighlighterSettings(highlighterPointers_);
         ApplySettings();
+        optionsCommands_->LoadToolbars();
         catalogue_ = std::make_unique<HighlighterCatalogue>(highlighterPointers_);
         viewCommands_->buildHighlighterMenu();
-        loadShortcuts();
+        optionsCommands_->loadShortcuts();
         recentFiles_->load();
     } catch (const std::exception& e) {
         // The frame still gets its menus and window state; the error is shown after.
@@ -464,23 +467,6 @@ void TFrameForm::savePlacement()
     settings.save();
 }
 
-void TFrameForm::loadShortcuts()
-{
-    const SettingsFile settings(ini());
-    const QString section = QStringLiteral("ShortCuts");
-    for (QAction* a : actions_->actions())
-        if (settings.hasKey(section, a->objectName()))
-            TActionList::setShortCut(a, TShortCut(settings.readInteger(section, a->objectName(), 0)));
-}
-
-void TFrameForm::saveShortcuts()
-{
-    SettingsFile settings(ini());
-    for (QAction* a : actions_->actions())
-        settings.writeInteger(QStringLiteral("ShortCuts"), a->objectName(), TActionList::shortCutOf(a));
-    settings.save();
-}
-
 // ---- start, idle, exit -------------------------------------------------------------------
 
 void TFrameForm::showEvent(QShowEvent* event)
@@ -528,8 +514,10 @@ void TFrameForm::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     idleTimer_->stop();
+    // A toolbars file that cannot be written keeps its old content; the rest is still saved.
+    RunShowingErrors(*dialogs_, this, [this] { optionsCommands_->SaveToolbars(); });
     try {
-        saveShortcuts();
+        optionsCommands_->saveShortcuts();
         extensionCommands_->saveShortcuts();
         viewCommands_->saveDocking();
         SettingsFile settings(ini());

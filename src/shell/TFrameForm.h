@@ -24,6 +24,7 @@ class HexCommands;
 class FormatCommands;
 class FtpCommands;
 class HtmlCommands;
+class OptionsCommands;
 class PrintCommands;
 class ExtensionCommands;
 class SearchCommands;
@@ -77,6 +78,7 @@ public:
     FtpCommands& ftpCommands() { return *ftpCommands_; }
     HtmlCommands& htmlCommands() { return *htmlCommands_; }
     PrintCommands& printCommands() { return *printCommands_; }
+    OptionsCommands& optionsCommands() { return *optionsCommands_; }
     ExtensionCommands& extensionCommands() { return *extensionCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
@@ -121,8 +123,6 @@ private:
     void openExternally(const QString& target);
     void restorePlacement();
     void savePlacement();
-    void loadShortcuts();
-    void saveShortcuts();
     void updateStatusBar();
     void subWindowActivated(QMdiSubWindow* window);
     void tabChanged(int index);
@@ -170,5 +170,6 @@ private:
     std::unique_ptr<FtpCommands> ftpCommands_;
     std::unique_ptr<HtmlCommands> htmlCommands_;
     std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<OptionsCommands> optionsCommands_;
     std::unique_ptr<ExtensionCommands> extensionCommands_;
 };

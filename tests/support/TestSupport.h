@@ -38,6 +38,27 @@ private:
     bool hadPrevious_;
 };
 
+// Points XDG_DATA_HOME (desktop entries, MIME packages) at a fresh temporary folder for the
+// lifetime of the object.
+class ScopedDataHome {
+public:
+    ScopedDataHome() : previous_(qgetenv("XDG_DATA_HOME")), hadPrevious_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", dir_.path().toLocal8Bit());
+    }
+    ~ScopedDataHome()
+    {
+        if (hadPrevious_) qputenv("XDG_DATA_HOME", previous_);
+        else qunsetenv("XDG_DATA_HOME");
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
 inline QByteArray ReadFileBytes(const QString& path)
 {
     QFile f(path);
