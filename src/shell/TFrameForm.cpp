@@ -15,6 +15,8 @@
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
+#include "recovery/DiskChangeCommands.h"
+#include "recovery/RecoveryCommands.h"
 #include "search/dialogs/SearchCommands.h"
 #include "spelling/SpellCommands.h"
 #include "shell/AboutDialog.h"
@@ -110,6 +112,8 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     sidePanelContent->start();
     formatCommands_ = std::make_unique<FormatCommands>(*this);
     ftpCommands_ = std::make_unique<FtpCommands>(*this);
+    diskChangeCommands_ = std::make_unique<DiskChangeCommands>(*this);
+    recoveryCommands_ = std::make_unique<RecoveryCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -441,6 +445,9 @@ void TFrameForm::firstShow()
 
 void TFrameForm::firstIdle(const QStringList& files)
 {
+    // Documents of a crashed run come back first: a file named on the command line that
+    // is among them is then already open, with the changes that were not saved.
+    recoveryCommands_->offerRecovery();
     OpenCommandLineFiles(files);
     WriteSettingInteger(ini(), QStringLiteral("~ini"), QStringLiteral("Hwnd"), qint32(winId()));
 }

@@ -18,6 +18,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class CollectionCommands;
+class DiskChangeCommands;
 class DocumentCommands;
 class EditCommands;
 class HexCommands;
@@ -27,6 +28,7 @@ class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
 class RecentFiles;
+class RecoveryCommands;
 class TCustomHighlighter;
 class TDocumentTabBar;
 class TEditForm;
@@ -72,6 +74,8 @@ public:
     HexCommands& hexCommands() { return *hexCommands_; }
     FormatCommands& formatCommands() { return *formatCommands_; }
     FtpCommands& ftpCommands() { return *ftpCommands_; }
+    RecoveryCommands& recoveryCommands() { return *recoveryCommands_; }
+    DiskChangeCommands& diskChangeCommands() { return *diskChangeCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -152,4 +156,6 @@ private:
     std::unique_ptr<HexCommands> hexCommands_;
     std::unique_ptr<FormatCommands> formatCommands_;
     std::unique_ptr<FtpCommands> ftpCommands_;
+    std::unique_ptr<DiskChangeCommands> diskChangeCommands_;
+    std::unique_ptr<RecoveryCommands> recoveryCommands_;
 };
