@@ -56,7 +56,7 @@ void DiskChangeCommands::stored(TEditForm* form)
     Entry& entry = entries_[form];
     entry.path = form->DocumentFileName();
     entry.known = FileStamp::of(entry.path);
-    entry.asked = FileStamp();
+    entry.asked.reset();
     entry.missingSeen = false;
     renewWatches();
 }
@@ -74,7 +74,7 @@ void DiskChangeCommands::setKnownStamp(TEditForm& form, const FileStamp& stamp)
     Entry& entry = entries_[&form];
     entry.path = form.DocumentFileName();
     entry.known = stamp;
-    entry.asked = FileStamp();
+    entry.asked.reset();
     entry.missingSeen = false;
     renewWatches();
 }
@@ -168,7 +168,7 @@ void DiskChangeCommands::check(TEditForm& form)
         &frame_,
         QStringLiteral("\"%1\" was changed by another program.\n\nReload it and lose your changes, keep your "
                        "version, or save your version under another name and show both?").arg(path),
-        {QStringLiteral("Reload"), QStringLiteral("Keep mine"), QStringLiteral("Show both")}, 1);
+        {QStringLiteral("Reload"), QStringLiteral("Keep mine"), QStringLiteral("Show both")}, -1);
     QPointer<TEditForm> alive(&form);
     switch (answer) {
     case 0:
@@ -179,10 +179,12 @@ void DiskChangeCommands::check(TEditForm& form)
         if (frame_.documentCommands().SaveDocumentAs(form) && alive && form.DocumentFileName() != path)
             frame_.OpenDocument(path);
         break;
-    default:
+    case 1:
         // Saving over the file is what the user now wants.
         if (entries_.contains(&form)) entries_[&form].known = now;
         break;
+    default:
+        break;   // closed unanswered: not asked again, but a save still asks
     }
 }
 

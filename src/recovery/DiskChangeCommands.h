@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QFileSystemWatcher;
 class QTimer;
 class TEditForm;
@@ -45,7 +47,9 @@ private:
     struct Entry {
         QString path;        // the file the stamps are of
         FileStamp known;     // the version the document stands on
-        FileStamp asked;     // a version the user was already asked about
+        // A version the user was already asked about (or a file already found gone);
+        // optional, since a missing file's stamp is the empty one.
+        std::optional<FileStamp> asked;
         bool missingSeen = false;
     };
     void stored(TEditForm* form);

@@ -90,9 +90,15 @@ void RecoveryCommands::attach(TEditForm* form)
     if (journals_.count(form))
         return;
     journals_[form] = std::make_unique<DocumentJournal>(*writer_, form->engine().Lines());
-    // A close the user granted ends the document's changes for good.
+    // A close the user granted ends the document's changes for good; the window lingers
+    // a moment before it is destroyed, and must not be journalled again meanwhile.
     connect(form, &TEditForm::closed, this, [this](TEditForm* f) {
-        if (DocumentJournal* journal = journalOf(*f)) journal->discard();
+        const auto it = journals_.find(f);
+        if (it == journals_.end())
+            return;
+        it->second->discard();
+        journals_.erase(it);
+        stamps_.erase(f);
     });
     // By the time destroyed() comes, the buffer is gone: the journal must not touch it.
     connect(form, &QObject::destroyed, this, [this, form] {
