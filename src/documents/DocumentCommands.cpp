@@ -179,8 +179,9 @@ TEditForm* DocumentCommands::newDocumentFor(const QString& fileName)
 
 void DocumentCommands::chooseHighlighter(TEditForm& form)
 {
-    form.setHighlighter(
-        HighlighterForExtension(&frame_.catalogue(), fileExtension(form.DocumentFileName())));
+    const TEditorStringList& lines = form.engine().Lines();
+    form.setHighlighter(HighlighterForFile(&frame_.catalogue(), form.DocumentFileName(),
+                                           lines.Count() > 0 ? lines.LineView(0) : QByteArrayView()));
 }
 
 // ---- saving -------------------------------------------------------------------------------------

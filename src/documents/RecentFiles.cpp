@@ -7,6 +7,7 @@
 RecentFiles::RecentFiles(TFrameForm& frame) : frame_(frame), menu_(QStringLiteral("Open Recent"))
 {
     menu_.setObjectName(QStringLiteral("Reopen"));
+    menu_.menuAction()->setEnabled(false);
 }
 
 QAction* RecentFiles::itemFor(const QString& path)
@@ -34,6 +35,9 @@ void RecentFiles::load()
             seen << path;
             menu_.addAction(itemFor(path));
         }
+    // Disabled while empty: a submenu once popped up empty is never shown again by Qt,
+    // however many entries come later.
+    menu_.menuAction()->setEnabled(!menu_.isEmpty());
 }
 
 void RecentFiles::add(const QString& path)
@@ -54,6 +58,7 @@ void RecentFiles::add(const QString& path)
     }
     QAction* first = menu_.actions().isEmpty() ? nullptr : menu_.actions().first();
     menu_.insertAction(first, itemFor(path));
+    menu_.menuAction()->setEnabled(true);
 }
 
 void RecentFiles::save() const

@@ -24,6 +24,9 @@ class EditCommands;
 class HexCommands;
 class FormatCommands;
 class FtpCommands;
+class HtmlCommands;
+class PrintCommands;
+class ExtensionCommands;
 class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
@@ -74,6 +77,9 @@ public:
     HexCommands& hexCommands() { return *hexCommands_; }
     FormatCommands& formatCommands() { return *formatCommands_; }
     FtpCommands& ftpCommands() { return *ftpCommands_; }
+    HtmlCommands& htmlCommands() { return *htmlCommands_; }
+    PrintCommands& printCommands() { return *printCommands_; }
+    ExtensionCommands& extensionCommands() { return *extensionCommands_; }
     RecoveryCommands& recoveryCommands() { return *recoveryCommands_; }
     DiskChangeCommands& diskChangeCommands() { return *diskChangeCommands_; }
     QString openFolder;   // initial folder of the open dialog
@@ -139,6 +145,16 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* idleTimer_;
+    // What the position panel shows was worked out for this.
+    struct PositionKey {
+        const TEditForm* document = nullptr;
+        TBufferCoord caret;
+        quint64 stamp = 0;
+        const void* charset = nullptr;
+        int tabWidth = 0;
+        bool operator==(const PositionKey&) const = default;
+    };
+    PositionKey shownPosition_;
     int untitledCounter_ = 0;
     QPointer<TEditForm> fullScreen_;
     bool shown_ = false;
@@ -156,6 +172,9 @@ private:
     std::unique_ptr<HexCommands> hexCommands_;
     std::unique_ptr<FormatCommands> formatCommands_;
     std::unique_ptr<FtpCommands> ftpCommands_;
+    std::unique_ptr<HtmlCommands> htmlCommands_;
+    std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<ExtensionCommands> extensionCommands_;
     std::unique_ptr<DiskChangeCommands> diskChangeCommands_;
     std::unique_ptr<RecoveryCommands> recoveryCommands_;
 };

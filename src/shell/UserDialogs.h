@@ -52,6 +52,15 @@ public:
     // EncodingNames()); true on OK.
     virtual bool chooseEncodingConversion(QWidget* parent, int& from, int& to);
 
+    // A message box with its own caption, the text, and the buttons and icon the system's
+    // message-box flags name (buttons in the low four bits: 0 OK, 1 OK Cancel, 2 Abort
+    // Retry Ignore, 3 Yes No Cancel, 4 Yes No, 5 Retry Cancel; icon 0x10 error, 0x20
+    // question, 0x30 warning, 0x40 information). Returns the button as the system numbers
+    // them: 1 OK, 2 Cancel (also closing the box), 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
+    virtual int messageBox(QWidget* parent, const QString& caption, const QString& text, int flags);
+    // The "Command line" box offering history; true, with command as typed, on OK.
+    virtual bool askCommandLine(QWidget* parent, const QStringList& history, QString& command);
+
     // "Description|*.a;*.b|Other|*.c" as Qt's ";;"-separated filter list.
     static QString qtFilter(const QString& filter);
 };

@@ -6,6 +6,7 @@
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
 #include "editor/TEditorStringList.h"
+#include "extensions/ExtensionCommands.h"
 #include "ftp/FtpBrowserModel.h"
 #include "ftp/FtpClient.h"
 #include "ftp/PasswordVault.h"
@@ -388,6 +389,34 @@ TEST_F(FtpCommandsTest, BrowserShowsAnEmptyListForOnlyDotEntries)
     EXPECT_EQ(browser.result(), QDialog::Accepted);
     EXPECT_EQ(browser.remotePath(), "/new.txt");
     FtpClient::DoLogout();
+}
+
+TEST_F(FtpCommandsTest, ScriptsOpenWithTheirOwnLoginAndSaveThroughTheDialog)
+{
+    WriteFileBytes(onServer("script.txt"), "remote text\n");
+    Frame f(dialogs);
+    QTemporaryDir scripts;
+    const QString open = scripts.filePath("open.js");
+    WriteFileBytes(open, QStringLiteral("function Main() { AppNorvel.OpenFileFTP('127.0.0.1', 'alice', 's3cret!', "
+                                        "'script.txt', %1, false, true); }").arg(server->port()).toUtf8());
+    f.frame.extensionCommands().runScript(open);
+    TEditForm* doc = f.frame.ActiveDocument();
+    ASSERT_NE(doc, nullptr) << dialogs.shown.join('|').toStdString();
+    EXPECT_TRUE(doc->isRemote());
+    EXPECT_EQ(doc->engine().Lines().Text(), "remote text");
+    EXPECT_TRUE(tempFilesLeft().isEmpty());
+
+    // Saving starts from the script's login and shows the connection dialog.
+    doc->engine().Lines().SetText("edited by a script\n");
+    const QString save = scripts.filePath("save.js");
+    WriteFileBytes(save, QStringLiteral("function Main() { AppNorvel.SaveFileFTP('127.0.0.1', 'alice', 's3cret!', "
+                                        "'copy.txt', %1, false, true); }").arg(server->port()).toUtf8());
+    TFTPLogin shown;
+    f.prompts->edits.push_back([&](TFTPLogin& l) { shown = l; });
+    f.frame.extensionCommands().runScript(save);
+    EXPECT_EQ(shown.Username, "alice");
+    EXPECT_EQ(shown.FileName, "/copy.txt");
+    EXPECT_EQ(ReadFileBytes(onServer("copy.txt")), "edited by a script\n") << dialogs.shown.join('|').toStdString();
 }
 
 } // namespace

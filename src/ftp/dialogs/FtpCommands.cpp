@@ -186,6 +186,11 @@ void FtpCommands::OpenFromFtpCommand()
 
 void FtpCommands::SaveToFtpCommand()
 {
+    saveActive(lastLogin_);
+}
+
+void FtpCommands::saveActive(TFTPLogin& login)
+{
     TEditForm* form = frame_.ActiveDocument();
     if (!form) return;
     const QString temp = newTempFile(QStringLiteral(".tmp"));
@@ -194,15 +199,34 @@ void FtpCommands::SaveToFtpCommand()
         frame_.documentCommands().writeCopy(*form, temp);
         const QString defaultName = form->isRemote() ? RemotePath::namePart(form->remote()->path)
                                                      : RemotePath::namePart(form->DocumentFileName());
-        if (SaveToFTP(form, lastLogin_, temp, defaultName, true)) {
+        if (SaveToFTP(form, login, temp, defaultName, true)) {
             form->engine().SetModified(false);
+            if (&login != &lastLogin_) lastLogin_ = login;
             hasLastLogin_ = true;
-            makeRemote(*form, lastLogin_);
+            makeRemote(*form, login);
         }
     } catch (const std::exception&) {
         frame_.dialogs().error(form, QStringLiteral("Can't write temporary file %1.").arg(temp));
     }
     removeTemp(temp);
+}
+
+void FtpCommands::openWithLogin(TFTPLogin login)
+{
+    login.FileName = RemotePath::absolute(login.FileName);
+    const QString local = newTempFile(RemotePath::extension(login.FileName));
+    if (local.isEmpty()) {
+        frame_.dialogs().error(&frame_, QStringLiteral("Can't write temporary file %1.").arg(SettingsFolder()));
+        return;
+    }
+    if (transfer(&frame_, login, false, login.FileName, local)) {
+        if (TEditForm* form = frame_.OpenDocument(local)) {
+            makeRemote(*form, login);
+            lastLogin_ = login;
+            hasLastLogin_ = true;
+        }
+    }
+    removeTemp(local);
 }
 
 void FtpCommands::ProxySettingsCommand()

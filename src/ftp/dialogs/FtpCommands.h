@@ -56,6 +56,11 @@ public:
 
     void OpenFromFtpCommand();
     void SaveToFtpCommand();
+    // "Save to FTP" for the active document starting from login, which the connection
+    // dialog edits (the command passes the last login); and a download with the given
+    // login, without the dialog, opened as a remote document (what scripts ask for).
+    void saveActive(TFTPLogin& login);
+    void openWithLogin(TFTPLogin login);
     void ProxySettingsCommand();
 
     bool saveRemote(TEditForm& form) override;
