@@ -158,11 +158,13 @@ void DiskChangeCommands::check(TEditForm& form)
         return;
     }
     entry.missingSeen = false;
+    // Asked about, or reloaded, once per version: a file that cannot be read back is
+    // reported once, not at every look.
+    entry.asked = now;
     if (!editor.Modified()) {
         reloadKeepingView(form);
         return;
     }
-    entry.asked = now;
     const QString path = entry.path;
     const int answer = frame_.dialogs().askChoice(
         &frame_,

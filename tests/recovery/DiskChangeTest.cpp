@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 class DiskChangeTest : public FrameFixture {
@@ -68,6 +70,20 @@ TEST_F(DiskChangeTest, AFileReplacedByRenameIsNoticedAgainAndAgain)
             << doc->engine().LineText(1).toStdString();
     }
     EXPECT_TRUE(frame.diskChangeCommands().watcher().files().contains(path));
+}
+
+TEST_F(DiskChangeTest, AFileThatCannotBeReadBackIsReportedOnceAndTheTextStays)
+{
+    const QString path = file("pipe.txt", "text\n");
+    TEditForm* doc = frame.OpenDocument(path);
+    // Replaced by something that is no file to read.
+    const QString fifo = files.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(std::rename(QFile::encodeName(fifo).constData(), QFile::encodeName(path).constData()), 0);
+    frame.diskChangeCommands().checkAll();
+    frame.diskChangeCommands().checkAll();
+    EXPECT_EQ(dialogs.shown.filter("error: ").size(), 1) << dialogs.shown.join('\n').toStdString();
+    EXPECT_EQ(doc->engine().Text(), "text");
 }
 
 struct AnswerCase {
