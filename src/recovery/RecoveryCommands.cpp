@@ -1,5 +1,6 @@
 #include "recovery/RecoveryCommands.h"
 
+#include "core/FileAccess.h"
 #include "core/SettingsStore.h"
 #include "documents/DocumentCommands.h"
 #include "documents/TEditForm.h"
@@ -13,8 +14,12 @@
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -189,17 +194,44 @@ void RecoveryCommands::offerRecovery()
     const QList<JournalFolder::Offer> offers = folder.scan();
     if (offers.isEmpty())
         return;
+    // The untouched document a start opens, which restored documents make needless.
+    const QList<TEditForm*> before = frame_.documents();
+    QPointer<TEditForm> blank;
+    if (before.size() == 1 && !before[0]->hasFile() && !before[0]->isRemote() && !before[0]->engine().Modified() &&
+        before[0]->engine().LineCount() <= 1 && before[0]->engine().LineText(1).isEmpty())
+        blank = before[0];
     TRecoveryDialog dialog(&frame_, offers);
     const TRecoveryDialog::Choice choice =
         frame_.dialogs().exec(dialog) == QDialog::Accepted ? dialog.choice() : TRecoveryDialog::Later;
+    bool restored = false;
     for (int i = 0; i < offers.size(); ++i) {
         const JournalFolder::Offer& offer = offers[i];
         const bool chosen = dialog.isChecked(i);
         if (chosen && choice == TRecoveryDialog::Discard)
             writer_->remove(offer.file);
-        else if (!(chosen && choice == TRecoveryDialog::Restore && restore(folder, offer)))
+        else if (chosen && choice == TRecoveryDialog::Restore && restore(folder, offer))
+            restored = true;
+        else
             writer_->release(offer.file);   // offered again at the next start
     }
+    if (restored && blank && !blank->engine().Modified() && blank->engine().LineText(1).isEmpty()) {
+        TEditForm* const active = frame_.ActiveDocument();
+        frame_.documentCommands().closeDocument(blank);
+        if (active && active != blank) frame_.mdiArea()->setActiveSubWindow(active->subWindow());
+    }
+}
+
+QStringList RecoveryCommands::notRestored(const QStringList& files) const
+{
+    QStringList rest;
+    for (const QString& file : files) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        bool open = false;
+        for (const auto& [form, journal] : journals_)
+            open = open || (form->hasFile() && !form->isRemote() && SamePath(form->DocumentFileName(), path));
+        if (!open) rest << file;
+    }
+    return rest;
 }
 
 bool RecoveryCommands::restore(const JournalFolder& folder, const JournalFolder::Offer& offer)

@@ -5,6 +5,7 @@
 #include "recovery/JournalFolder.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -30,8 +31,13 @@ public:
     explicit RecoveryCommands(TFrameForm& frame);
     ~RecoveryCommands() override;
 
-    // Asks about the documents of a crashed run (none: nothing is shown).
+    // Asks about the documents of a crashed run (none: nothing is shown). The blank
+    // document a start opens goes when documents are restored, as long as nothing was
+    // typed into it.
     void offerRecovery();
+    // files (named on the command line) without those now open as restored documents,
+    // which must not be opened a second time.
+    QStringList notRestored(const QStringList& files) const;
     // What the timer does: every journal records its document's state and hands its
     // edits to the writer.
     void tick();

@@ -507,7 +507,7 @@ void TFrameForm::firstIdle(const QStringList& files)
     // Documents of a crashed run come back first: a file named on the command line that
     // is among them is then already open, with the changes that were not saved.
     recoveryCommands_->offerRecovery();
-    OpenCommandLineFiles(files);
+    OpenCommandLineFiles(recoveryCommands_->notRestored(files));
     WriteSettingInteger(ini(), QStringLiteral("~ini"), QStringLiteral("Hwnd"), qint32(winId()));
 }
 

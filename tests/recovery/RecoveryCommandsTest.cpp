@@ -139,6 +139,29 @@ TEST_F(RecoveryTest, EveryKindOfDocumentComesBackAsItWasBeforeTheCrash)
     EXPECT_FALSE(frame->recoveryCommands().journalPath(*r2).isEmpty());
 }
 
+TEST_F(RecoveryTest, RestoredDocumentsTakeThePlaceOfTheBlankOneAndAreNotOpenedTwice)
+{
+    const QString path = file("notes.txt", "notes\n");
+    type(*frame->OpenDocument(path), "more ");
+    crash();
+    frame = std::make_unique<TFrameForm>(&dialogs);
+    TEditForm* blank = frame->OpenDocument(QString());   // what a start opens
+    dialogs.dialogScripts.push_back([](QDialog& d) {
+        dynamic_cast<TRecoveryDialog&>(d).choose(TRecoveryDialog::Restore);
+        return int(QDialog::Accepted);
+    });
+    frame->firstIdle({path, file("other.txt", "other\n")});
+    const QList<TEditForm*> docs = frame->documents();
+    ASSERT_EQ(docs.size(), 2) << "the blank document went, the restored one is not opened again";
+    EXPECT_FALSE(docs.contains(blank));
+    TEditForm* restored = document(path);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->engine().Text(), "more notes");
+    EXPECT_TRUE(restored->engine().Modified());
+    EXPECT_TRUE(document(files.filePath("other.txt")));
+    EXPECT_TRUE(dialogs.shown.filter("error: ").isEmpty()) << dialogs.shown.join('\n').toStdString();
+}
+
 TEST_F(RecoveryTest, DiscardRemovesTheCheckedJournalsAndLaterKeepsTheRest)
 {
     for (const char* text : {"first", "second", "third"}) type(*frame->OpenDocument(QString()), text);
