@@ -1,5 +1,8 @@
 #include "core/AtomicFile.h"
 
+#include "core/FileAccess.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,11 +52,47 @@ AtomicFileWriter::~AtomicFileWriter()
 void AtomicFileWriter::discard()
 {
     if (fd_ >= 0) {
+        if (tempPath_.isEmpty())
+            restoreNote_ = restoreOriginal();
         ::close(fd_);
         fd_ = -1;
         if (!tempPath_.isEmpty())
             ::unlink(QFile::encodeName(tempPath_).constData());
     }
+    original_ = QByteArray();
+}
+
+QString AtomicFileWriter::restoreOriginal()
+{
+    qint64 done = 0;
+    bool ok = ::lseek(fd_, 0, SEEK_SET) == 0;
+    while (ok && done < original_.size()) {
+        const ssize_t n = ::write(fd_, original_.constData() + done, size_t(original_.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    ok = ok && ::ftruncate(fd_, off_t(original_.size())) == 0 && ::fsync(fd_) == 0;
+    if (ok)
+        return {};
+    // The old content does not fit back (the disk filled up meanwhile): it is kept where
+    // temporary files go, and the message says where.
+    const int error = errno;
+    QByteArray copy = QFile::encodeName(QDir::tempPath() + u'/' + QFileInfo(target_).fileName() + QStringLiteral(".orig-XXXXXX"));
+    const int fd = ::mkostemp(copy.data(), O_CLOEXEC);
+    qint64 kept = 0;
+    while (fd >= 0 && kept < original_.size()) {
+        const ssize_t n = ::write(fd, original_.constData() + kept, size_t(original_.size() - kept));
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) kept += n;
+    }
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && kept == original_.size())
+        return QStringLiteral(" The old content could not be written back (%1); it is kept in %2.")
+            .arg(systemReason(error), QFile::decodeName(copy));
+    if (fd >= 0) ::unlink(copy.constData());
+    return QStringLiteral(" The old content could not be written back (%1).").arg(systemReason(error));
 }
 
 void AtomicFileWriter::fail(const QString& reason)
@@ -61,7 +100,8 @@ void AtomicFileWriter::fail(const QString& reason)
     discard();
     QString message = errorFormat_;
     message.replace(QLatin1String("%1"), path_);
-    message.replace(QLatin1String("%2"), reason);
+    message.replace(QLatin1String("%2"), reason + restoreNote_);
+    restoreNote_.clear();
     throw EFileWriteError(message);
 }
 
@@ -87,11 +127,19 @@ void AtomicFileWriter::ensureOpen()
     if (fd_ < 0) {
         const int error = errno;
         if (allowDirectFallback_ && exists && (error == EACCES || error == EPERM)) {
+            // The old content is kept until the new one is complete (see discard()).
+            try {
+                original_ = ReadRegularFile(target_);
+            } catch (const std::exception&) {
+                fail(QStringLiteral("the folder refuses new files and the file cannot be read to keep it safe "
+                                    "while it is rewritten in place"));
+            }
             fd_ = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
             if (fd_ >= 0) {
                 tempPath_.clear();
                 return;
             }
+            original_ = QByteArray();
         }
         fail(systemReason(error));
     }
@@ -177,8 +225,10 @@ void AtomicFileWriter::commit()
             ::unlink(QFile::encodeName(tempPath_).constData());
         fail(systemReason(error));
     }
-    if (tempPath_.isEmpty())
-        return;   // written in place
+    if (tempPath_.isEmpty()) {
+        original_ = QByteArray();   // written in place, and complete
+        return;
+    }
     const QByteArray temp = QFile::encodeName(tempPath_);
     const QByteArray target = QFile::encodeName(target_);
     const bool movedAway = keepBackup(target);

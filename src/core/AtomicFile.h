@@ -20,7 +20,9 @@ public:
 //
 // When the folder refuses new files but the target itself is writable, the file is
 // written in place instead (allowDirectFallback), because refusing to save at all would
-// be worse for the user than losing atomicity.
+// be worse for the user than losing atomicity. The old content is kept in memory
+// meanwhile: a write that fails part way (or a writer dropped before commit()) puts it
+// back, so a failed save still leaves the file as it was.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path, bool allowDirectFallback = false);
@@ -49,6 +51,8 @@ private:
     [[noreturn]] void fail(const QString& reason);
     void ensureOpen();
     void discard();
+    // Written in place: puts the old content back; what went wrong otherwise, or empty.
+    QString restoreOriginal();
     // True when the old file was moved to the back-up name rather than linked there.
     bool keepBackup(const QByteArray& target);
 
@@ -57,6 +61,8 @@ private:
     QString tempPath_;     // empty when writing in place
     QString errorFormat_;
     QString backupPath_;
+    QByteArray original_;  // the old content while the file is written in place
+    QString restoreNote_;  // what discard() could not put back
     int fd_ = -1;
     bool allowDirectFallback_;
     bool ownerOnly_ = false;

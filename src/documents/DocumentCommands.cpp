@@ -112,6 +112,7 @@ TEditForm* DocumentCommands::createForm()
     if (state == 2) window->showMaximized();
     else if (state == 1) window->showMinimized();
     else window->show();
+    emit formCreated(form);
     return form;
 }
 
@@ -151,12 +152,27 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
     frame_.mdiArea()->setActiveSubWindow(form->subWindow());
     if (!upload)
         frame_.openFolder = frame_.saveFolder = QFileInfo(fileName).absolutePath();
+    bool loaded = false;
     guarded([&] {
         TCustomEditor& e = form->engine();
         form->encoding().load(fileName);
         e.SetCaretXY({1, 1});
         e.SetModified(false);
+        loaded = true;
     });
+    chooseHighlighter(*form);
+    if (loaded) emit fileLoaded(form);
+    return form;
+}
+
+TEditForm* DocumentCommands::newDocumentFor(const QString& fileName)
+{
+    TEditForm* form = createForm();
+    form->SetDocumentFileName(fileName);
+    form->setCaption(frame_.MakeUniqueTabCaption(fileName));
+    frame_.tabBar()->addTab(form->caption());
+    frame_.tabBar()->setCurrentIndex(frame_.tabBar()->count() - 1);
+    frame_.mdiArea()->setActiveSubWindow(form->subWindow());
     chooseHighlighter(*form);
     return form;
 }
@@ -178,18 +194,24 @@ bool DocumentCommands::writeLines(TEditForm& form, const QString& fileName)
 bool DocumentCommands::SaveDocument(TEditForm& form)
 {
     // ---- remote: the text goes back to its server ----
-    if (form.isRemote())
-        return remoteHandler_ && remoteHandler_->saveRemote(form);
+    if (form.isRemote()) {
+        const bool uploaded = remoteHandler_ && remoteHandler_->saveRemote(form);
+        if (uploaded) emit fileSaved(&form);
+        return uploaded;
+    }
     if (!form.hasFile())
         return SaveDocumentAs(form);
     bool saved = false;
     guarded([&] {
-        if (!writeLines(form, form.DocumentFileName()))
+        bool allowed = true;
+        emit savingFile(&form, &allowed);
+        if (!allowed || !writeLines(form, form.DocumentFileName()))
             return;
         chooseHighlighter(form);
         form.engine().SetModified(false);
         saved = true;
     });
+    if (saved) emit fileSaved(&form);
     return saved;
 }
 
@@ -219,14 +241,19 @@ void DocumentCommands::SaveAll()
     for (TEditForm* form : frame_.documents()) {
         if (form->isRemote())
             SaveDocument(*form);
-        else if (form->hasFile())
+        else if (form->hasFile()) {
+            bool saved = false;
             guarded([&] {
-                if (!writeLines(*form, form->DocumentFileName()))
+                bool allowed = true;
+                emit savingFile(form, &allowed);
+                if (!allowed || !writeLines(*form, form->DocumentFileName()))
                     return;
                 chooseHighlighter(*form);
                 form->engine().SetModified(false);
+                saved = true;
             });
-        else
+            if (saved) emit fileSaved(form);
+        } else
             SaveDocumentAs(*form);
     }
 }
@@ -308,10 +335,13 @@ void DocumentCommands::Reload(TEditForm& form)
 
 void DocumentCommands::reloadFrom(TEditForm& form, const QString& fileName)
 {
+    bool loaded = false;
     guarded([&] {
         form.encoding().reload(fileName);
         form.engine().SetModified(false);
+        loaded = true;
     });
+    if (loaded) emit fileLoaded(&form);
 }
 
 namespace {

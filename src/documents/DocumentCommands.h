@@ -50,6 +50,23 @@ public:
     // Replaces the document's text with fileName's, unmodified (what Reload does).
     void reloadFrom(TEditForm& form, const QString& fileName);
 
+    // ---- documents brought back after a crash ----------------------------------------------
+    // A new document window named fileName (caption, tab, highlighter) whose text is to be
+    // filled in by the caller: the file is not read, and not added to the recent files.
+    TEditForm* newDocumentFor(const QString& fileName);
+
+signals:
+    // ---- the life of a document, for subsystems that follow it (crash recovery, changes
+    // on disk) ----
+    // A document window was made, before any text is read into it.
+    void formCreated(TEditForm* form);
+    // The document's text was read from its file (opened or reloaded).
+    void fileLoaded(TEditForm* form);
+    // The document was written to its own file (or server) and is unmodified.
+    void fileSaved(TEditForm* form);
+    // The document is about to be written to its own local file; a handler may refuse.
+    void savingFile(TEditForm* form, bool* allowed);
+
 private:
     TEditForm* createForm();
     void chooseHighlighter(TEditForm& form);

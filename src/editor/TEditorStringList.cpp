@@ -3,6 +3,7 @@
 #include "core/FileAccess.h"
 #include "editor/CharacterSet.h"
 #include "editor/DisplayColumns.h"
+#include "editor/IEditorBufferObserver.h"
 #include "editor/MemoryAdvice.h"
 #include "editor/TEditorFileWriter.h"
 
@@ -371,6 +372,7 @@ void TEditorStringList::Put(int i, QByteArrayView s)
     checkIndex(i, count_ - 1);
     UpdateGuard update(*this);
     Rec& r = rec(i);
+    if (observer_) observer_->linePutting(i, LineView(i), s);
     assignText(r, s);
     r.setFlags(ExpandedLengthStale);
     r.expandedLength = -1;
@@ -397,6 +399,7 @@ void TEditorStringList::Insert(int i, QByteArrayView s)
     insertRecords(i, 1, r);
     if (longestLine_ >= i) ++longestLine_;
     lineChanged(i);
+    if (observer_) observer_->linesInserted(i, 1);
     if (OnLinesInserted) OnLinesInserted(this, i, 1);
 }
 
@@ -414,6 +417,7 @@ void TEditorStringList::InsertLines(int i, int n)
         reallocate(qMax(count_ + n, int(qMin<qint64>(qint64(capacity_) + capacity_ / 4, INT32_MAX))));
     insertRecords(i, n, Rec{0, 0, 0, 0, 0});
     if (longestLine_ >= i) longestLine_ += n;   // empty lines are never the longest
+    if (observer_) observer_->linesInserted(i, n);
     if (OnLinesInserted) OnLinesInserted(this, i, n);
 }
 
@@ -436,6 +440,7 @@ void TEditorStringList::DeleteLines(int i, int n)
     count_ -= n;
     if (longestLine_ >= i + n) longestLine_ -= n;
     else if (longestLine_ >= i) longestLine_ = -1;
+    if (observer_) observer_->linesDeleted(i, n);
     if (OnLinesDeleted) OnLinesDeleted(this, i, n);
     compactIfWasteful();
 }
@@ -464,6 +469,7 @@ void TEditorStringList::Exchange(int i, int j)
     std::swap(rec(i), rec(j));
     if (longestLine_ == i) longestLine_ = j;
     else if (longestLine_ == j) longestLine_ = i;
+    if (observer_) observer_->linesExchanged(i, j);
 }
 
 void TEditorStringList::Clear()
@@ -475,6 +481,7 @@ void TEditorStringList::Clear()
     }
     UpdateGuard update(*this);
     clearStorage();
+    if (observer_) observer_->linesCleared();
     if (OnLinesCleared) OnLinesCleared(this);
 }
 
@@ -505,7 +512,7 @@ QByteArray TEditorStringList::Text() const
     return text;
 }
 
-void TEditorStringList::loadBytes(QByteArray data, const QString& source)
+void TEditorStringList::loadBytes(QByteArray data, const QString& source, bool loading)
 {
     // Lines point into data itself, which becomes the first text block. Everything that
     // can fail happens before the old lines are cleared.
@@ -557,12 +564,17 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source)
             recs = fitted;
         capacity = count;
     }
+    // A load reports itself once, at the end, instead of as a clearing and an insertion.
+    IEditorBufferObserver* const observer = observer_;
+    if (loading) observer_ = nullptr;
     try {
         Clear();
     } catch (...) {
+        observer_ = observer;
         std::free(recs);
         throw;
     }
+    observer_ = observer;
     recs_ = recs;
     capacity_ = capacity;
     count_ = count;
@@ -580,6 +592,10 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source)
     if (seen.sawCr && !seen.sawLf) lineBreak_ = LineBreakStyle::Cr;
     else if (seen.sawLf && !seen.sawCr) lineBreak_ = LineBreakStyle::Lf;
     else lineBreak_ = LineBreakStyle::CrLf;
+    if (observer_) {
+        if (loading) observer_->textLoaded();
+        else if (count_ > 0) observer_->linesInserted(0, count_);
+    }
     if (count_ > 0 && OnLinesInserted) OnLinesInserted(this, 0, count_);
 }
 
@@ -587,7 +603,7 @@ void TEditorStringList::SetText(QByteArrayView text)
 {
     UpdateGuard update(*this);
     const LineBreakStyle style = lineBreak_;
-    loadBytes(text.toByteArray(), QStringLiteral("The text"));
+    loadBytes(text.toByteArray(), QStringLiteral("The text"), false);
     lineBreak_ = style;
 }
 
@@ -608,6 +624,7 @@ void TEditorStringList::AddStrings(const QList<QByteArray>& lines)
         assignText(r, line);
         insertRecords(count_, 1, r);
     }
+    if (observer_) observer_->linesInserted(first, n);
     if (OnLinesInserted) OnLinesInserted(this, first, n);
 }
 
@@ -627,6 +644,7 @@ void TEditorStringList::AddStrings(const TEditorStringList& other)
         assignText(r, other.LineView(k));
         insertRecords(count_, 1, r);
     }
+    if (observer_) observer_->linesInserted(first, n);
     if (OnLinesInserted) OnLinesInserted(this, first, n);
 }
 
@@ -671,7 +689,7 @@ void TEditorStringList::LoadFromFile(const QString& fileName)
         throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(fileName));
     }
     UpdateGuard update(*this);
-    loadBytes(std::move(data), fileName);
+    loadBytes(std::move(data), fileName, true);
 }
 
 void TEditorStringList::LoadFromStream(QIODevice& stream)
@@ -680,13 +698,13 @@ void TEditorStringList::LoadFromStream(QIODevice& stream)
         stream.seek(0);
     QByteArray data = stream.readAll();
     UpdateGuard update(*this);
-    loadBytes(std::move(data), QStringLiteral("The stream"));
+    loadBytes(std::move(data), QStringLiteral("The stream"), true);
 }
 
 void TEditorStringList::LoadFromBytes(QByteArray data, const QString& source)
 {
     UpdateGuard update(*this);
-    loadBytes(std::move(data), source);
+    loadBytes(std::move(data), source, true);
 }
 
 void TEditorStringList::SaveToStream(QIODevice& stream) const

@@ -12,6 +12,7 @@
 
 class QIODevice;
 class CharacterSet;
+class IEditorBufferObserver;
 
 // Raised for an index or capacity outside what an operation allows; nothing has changed.
 class EEditorStringList : public ENorvelError {
@@ -137,6 +138,10 @@ public:
     std::function<void(TEditorStringList* sender, int index, int count)> OnLinesInserted;
     std::function<void(TEditorStringList* sender, int index, int count)> OnLinesDeleted;
     std::function<void(TEditorStringList* sender, int index, int count)> OnLinesPut;
+    // One observer that follows every change of the text (see IEditorBufferObserver);
+    // none by default. It must outlive its registration.
+    void SetObserver(IEditorBufferObserver* observer) { observer_ = observer; }
+    IEditorBufferObserver* Observer() const { return observer_; }
 
     // Per-line flags of the tab-expansion cache (exposed for tests and diagnostics).
     enum Flag : quint8 { TabsPresent = 1, TabsAbsent = 2, ExpandedLengthStale = 4 };
@@ -168,7 +173,8 @@ private:
     void invalidateExpansion();
     void lineChanged(int i);
     void clearStorage();
-    void loadBytes(QByteArray data, const QString& source);
+    // loading: the bytes are the text of a file rather than an edit (see SetObserver).
+    void loadBytes(QByteArray data, const QString& source, bool loading);
 
     // Text storage: the first block is usually a loaded file's bytes; edited lines are
     // appended to the last block. A line's location is (block << BlockShift) | offset.
@@ -194,4 +200,5 @@ private:
     int updateCount_ = 0;
     quint64 changeStamp_ = 0;
     bool destroying_ = false;
+    IEditorBufferObserver* observer_ = nullptr;
 };

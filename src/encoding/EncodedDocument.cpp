@@ -178,6 +178,24 @@ void EncodedDocument::reset()
     changed();
 }
 
+void EncodedDocument::restore(QByteArray text, const DocumentEncoding& encoding, LineBreakStyle style)
+{
+    editor_.Lines().LoadFromBytes(std::move(text), QStringLiteral("The recovered text"));
+    editor_.Lines().SetLineBreak(style);
+    encoding_ = encoding;
+    editor_.SetCharacterSet(encoding_.charset());
+    chosen_ = encoding;
+    lastCodePage_.reset();
+    notice_ = FileNotice::None;
+    original_ = QByteArray();
+    decodeLossLine_ = 0;
+    steps_.clear();
+    editor_.ClearUndo();
+    editor_.SetCaretXY({1, 1});
+    editor_.SetModified(true);
+    changed();
+}
+
 // ---- saving ----------------------------------------------------------------------------
 
 std::optional<EncodedDocument::Loss> EncodedDocument::saveLoss() const

@@ -54,6 +54,10 @@ public:
     void reload(const QString& fileName);
     // A new document: UTF-8, nothing kept, no notice.
     void reset();
+    // A document brought back after a crash: text is what its buffer held (lines
+    // separated by LF), in encoding, with style; undo history emptied, caret at the
+    // start, modified. Reloading it later reads its file in that encoding.
+    void restore(QByteArray text, const DocumentEncoding& encoding, LineBreakStyle style);
 
     // What saving the text would lose: the first line (1-based) where a character or
     // byte cannot be written as it is, and a sentence saying what happens to it.

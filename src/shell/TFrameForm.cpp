@@ -20,6 +20,8 @@
 #include "html/dialogs/HtmlCommands.h"
 #include "options/dialogs/OptionsCommands.h"
 #include "printing/dialogs/PrintCommands.h"
+#include "recovery/DiskChangeCommands.h"
+#include "recovery/RecoveryCommands.h"
 #include "search/dialogs/SearchCommands.h"
 #include "spelling/SpellCommands.h"
 #include "shell/AboutDialog.h"
@@ -162,6 +164,8 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
                             TFTPLogin login = scriptLogin(l);
                             frame.ftpCommands().saveActive(login);
                         }});
+    diskChangeCommands_ = std::make_unique<DiskChangeCommands>(*this);
+    recoveryCommands_ = std::make_unique<RecoveryCommands>(*this);
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -486,7 +490,10 @@ void TFrameForm::firstShow()
 
 void TFrameForm::firstIdle(const QStringList& files)
 {
-    OpenCommandLineFiles(files);
+    // Documents of a crashed run come back first: a file named on the command line that
+    // is among them is then already open, with the changes that were not saved.
+    recoveryCommands_->offerRecovery();
+    OpenCommandLineFiles(recoveryCommands_->notRestored(files));
     WriteSettingInteger(ini(), QStringLiteral("~ini"), QStringLiteral("Hwnd"), qint32(winId()));
 }
 

@@ -18,6 +18,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class CollectionCommands;
+class DiskChangeCommands;
 class DocumentCommands;
 class EditCommands;
 class HexCommands;
@@ -31,6 +32,7 @@ class SearchCommands;
 class SpellCommands;
 class HighlighterCatalogue;
 class RecentFiles;
+class RecoveryCommands;
 class TCustomHighlighter;
 class TDocumentTabBar;
 class TEditForm;
@@ -80,6 +82,8 @@ public:
     PrintCommands& printCommands() { return *printCommands_; }
     OptionsCommands& optionsCommands() { return *optionsCommands_; }
     ExtensionCommands& extensionCommands() { return *extensionCommands_; }
+    RecoveryCommands& recoveryCommands() { return *recoveryCommands_; }
+    DiskChangeCommands& diskChangeCommands() { return *diskChangeCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -172,4 +176,6 @@ private:
     std::unique_ptr<PrintCommands> printCommands_;
     std::unique_ptr<OptionsCommands> optionsCommands_;
     std::unique_ptr<ExtensionCommands> extensionCommands_;
+    std::unique_ptr<DiskChangeCommands> diskChangeCommands_;
+    std::unique_ptr<RecoveryCommands> recoveryCommands_;
 };

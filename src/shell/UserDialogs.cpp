@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 const QString Title = QStringLiteral("Norvel");
@@ -36,6 +37,21 @@ UserDialogs::Answer UserDialogs::askOkCancel(QWidget* parent, const QString& que
 {
     return QMessageBox::question(parent, Title, question, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
                ? Ok : Cancel;
+}
+
+int UserDialogs::askChoice(QWidget* parent, const QString& question, const QStringList& buttons, int cancelIndex)
+{
+    QMessageBox box(QMessageBox::Question, Title, question, QMessageBox::NoButton, parent);
+    QList<QPushButton*> pushButtons;
+    for (const QString& caption : buttons)
+        pushButtons << box.addButton(caption, QMessageBox::AcceptRole);
+    if (!pushButtons.isEmpty())
+        box.setDefaultButton(pushButtons.first());
+    if (cancelIndex >= 0 && cancelIndex < pushButtons.size())
+        box.setEscapeButton(pushButtons[cancelIndex]);
+    box.exec();
+    const int index = int(pushButtons.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+    return index >= 0 ? index : cancelIndex;
 }
 
 QStringList UserDialogs::openFileNames(QWidget* parent, const QString& folder, const QString& filter)

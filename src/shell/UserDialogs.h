@@ -26,6 +26,9 @@ public:
     virtual Answer askYesNoCancel(QWidget* parent, const QString& question);
     // OK or Cancel.
     virtual Answer askOkCancel(QWidget* parent, const QString& question);
+    // A question answered by buttons of its own (captions, the first the default): the
+    // index of the one pressed, or cancelIndex when the box is closed without one.
+    virtual int askChoice(QWidget* parent, const QString& question, const QStringList& buttons, int cancelIndex);
     // Empty when cancelled. filter uses the "Description|*.a;*.b|..." form.
     virtual QStringList openFileNames(QWidget* parent, const QString& folder, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& suggestion, const QString& filter);

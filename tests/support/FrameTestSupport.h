@@ -41,11 +41,20 @@ public:
     // it) and returns its result; no script left: Rejected.
     std::deque<std::function<int(QDialog&)>> dialogScripts;
     std::deque<std::pair<int, int>> encodingAnswers;   // the Encoding dialog's from and to; none: Cancel
+    std::deque<int> choices;   // askChoice: the index of the button pressed; none: the cancel index
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
     Answer askYesNoCancel(QWidget*, const QString& question) override { return next(question); }
     Answer askOkCancel(QWidget*, const QString& question) override { return next(question); }
+    int askChoice(QWidget*, const QString& question, const QStringList& buttons, int cancelIndex) override
+    {
+        shown << "choose: " + question + " [" + buttons.join('|') + ']';
+        if (choices.empty()) return cancelIndex;
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
     QStringList openFileNames(QWidget*, const QString&, const QString&) override { return openNames; }
     QString saveFileName(QWidget*, const QString& suggestion, const QString&) override
     {

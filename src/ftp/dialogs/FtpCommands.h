@@ -70,6 +70,9 @@ public:
     bool hasLastLogin() const { return hasLastLogin_; }
     // The login a remote document was opened or saved with (no password).
     TFTPLogin remoteLogin(const TEditForm& form) const;
+    // Makes form the remote document of login's file (also a document restored after a
+    // crash): its name, caption and the login its saves and reloads use.
+    void makeRemote(TEditForm& form, const TFTPLogin& login);
 
     void setPrompts(std::unique_ptr<FtpPrompts> prompts) { prompts_ = std::move(prompts); }
     void setVault(PasswordVault& vault) { vault_ = &vault; }
@@ -80,7 +83,6 @@ public:
 private:
     QString newTempFile(const QString& extension);
     bool transfer(QWidget* owner, const TFTPLogin& login, bool upload, const QString& remote, const QString& local);
-    void makeRemote(TEditForm& form, const TFTPLogin& login);
     // The stored password of the login's account, else the anonymous one, else asks.
     bool completeLogin(QWidget* owner, TFTPLogin& login);
     void removeTemp(const QString& path);
