@@ -40,6 +40,11 @@ constexpr int RareRank = 70;   // below this a byte is worth a memchr of its own
 
 } // namespace
 
+int LiteralFinder::byteRank(unsigned char b)
+{
+    return frequencyRank(b);
+}
+
 void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternative)
 {
     needle_ = needle.toByteArray();

@@ -31,6 +31,9 @@ public:
             return -1;
         return caseless_ ? findCaseless(text, size, from) : findExact(text, size, from);
     }
+    // How common a byte is in ordinary text and source code, from 0 (rare) up.
+    static int byteRank(unsigned char b);
+
     // Whether the needle occurs at position at (which must leave room for it).
     bool matchesAt(const unsigned char* text, qsizetype at) const;
 

@@ -23,9 +23,16 @@ class SearchCharacters;
 // \d \s \w \D \S \W; quantifiers * + ? {n} {n,} {n,m}, each non-greedy with a following
 // "?"; back-references \1..\9; \A \Z \b \B; \a \e \f \n \r \t \xhh \x{h...}; any other
 // escaped character stands for itself. See the modifier numbers below for their effects.
+// \d is the ASCII digits and \s the characters " \t\n\r\f"; \w is letters and digits of
+// the encoding and "_". Ignoring case, characters compare by their simple case folding,
+// the same for literals, classes, ranges and back-references. A group repeated with a
+// count ({n,m}) or lazily ("*?", "+?", "??", and every quantifier without g) keeps a
+// counter while it runs; such groups nest at most 10 deep, and a match that goes deeper
+// raises error 1014.
 //
 // Every error raises ERegex. After a compile error the program is discarded, so the next
-// match compiles again and raises the same error.
+// match compiles again and raises the same error. A search that backtracks too much for
+// its line (too many steps, or more than a quarter of a second) raises error 1016.
 class TRegex {
 public:
     // Modifier numbers. Defaults: i off, r on, s on, g on, m off, x off.
