@@ -15,7 +15,7 @@
 #include <pcre2.h>
 #endif
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -175,18 +175,27 @@ const Bomb Bombs[] = {
     {"^(\\w+\\s?)*$", 'a', "!"},
 };
 
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The processor time of one search (the engine's bound is on it; on a busy machine the
+// wall time is longer) and what it answered.
 template <class Search>
 std::pair<double, std::string> timeOnce(Search search)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadMilliseconds();
     std::string outcome = search();
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), outcome};
+    return {threadMilliseconds() - start, outcome};
 }
 
 void runBombs()
 {
-    std::printf("\nNested repetitions on one long line (time in ms and outcome; goal: none above %d ms)\n",
-                RegexMatcher::SearchTimeLimitMs);
+    std::printf("\nNested repetitions on one long line (processor time in ms and outcome; goal: none above 250 ms;"
+                " the engine's bound is %d ms past its base budget)\n", RegexMatcher::SearchTimeLimitMs);
     std::printf("%-16s %8s %10s %-22s %10s %-22s\n", "pattern", "line", "Regex", "", "Pcre2NoJit", "");
     for (const Bomb& b : Bombs) {
         for (const qsizetype size : {qsizetype(10) << 10, qsizetype(100) << 10, qsizetype(1) << 20, qsizetype(4) << 20}) {

@@ -31,10 +31,9 @@ namespace {
 constexpr qint64 BaseBudget = 20'000'000;
 constexpr qint64 BudgetPerByte = 64;
 constexpr size_t MaxFrames = size_t(1) << 23;
-// The clock is read every SliceSteps steps (well under a millisecond). A search starts
-// remembering failed alternatives after MemoAfterSteps, in at most MemoBits bits.
+// The clock is read every SliceSteps steps (well under a millisecond). Failed
+// alternatives are remembered in at most MemoBits bits.
 constexpr qint64 SliceSteps = 16384;
-constexpr qint64 MemoAfterSteps = 1 << 16;
 constexpr size_t MemoBits = size_t(1) << 26;
 
 // The processor time this thread has used: what a search costs, however busy the machine.
@@ -153,7 +152,7 @@ void RegexMatcher::checkpoint()
         deadline_ = now + qint64(SearchTimeLimitMs) * 1'000'000;
     else if (now > deadline_ && started_ - budget_ > BaseBudget)
         tooComplex();
-    if (!memoBranches_ && started_ - budget_ > MemoAfterSteps)
+    if (!memoBranches_ && started_ - budget_ > memoAfterSteps)
         startMemo();
     slice_ = budget_ > SliceSteps ? budget_ - SliceSteps : 0;
 }
@@ -967,6 +966,8 @@ bool RegexMatcher::search(const unsigned char* text, int size, int from)
     slice_ = budget_ - SliceSteps;
     deadline_ = 0;
     memoBranches_ = 0;
+    if (memoAfterSteps == 0)
+        startMemo();
     if (from == 0)   // a new input
         for (Cursor& c : cursors_)
             c = Cursor();

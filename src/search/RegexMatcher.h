@@ -29,7 +29,10 @@ class SearchCharacters;
 class RegexMatcher {
 public:
     static constexpr int MaxLoopDepth = 10;
-    static constexpr int SearchTimeLimitMs = 250;
+    static constexpr int SearchTimeLimitMs = 200;
+    // Steps a search takes before it starts remembering failed alternatives (it never
+    // changes an answer, only the work; tests set 0 to check that against an oracle).
+    static inline qint64 memoAfterSteps = 1 << 16;
 
     void setup(const RegexProgram& program, const SearchCharacters& chars, QByteArrayView pairedSeparator);
     // The first match at or after from; groups hold it afterwards (all cleared when none).

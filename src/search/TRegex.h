@@ -32,7 +32,7 @@ class SearchCharacters;
 //
 // Every error raises ERegex. After a compile error the program is discarded, so the next
 // match compiles again and raises the same error. A search that backtracks too much for
-// its line (too many steps, or more than a quarter of a second) raises error 1016.
+// its line (too many steps, or a fifth of a second of processor time) raises error 1016.
 class TRegex {
 public:
     // Modifier numbers. Defaults: i off, r on, s on, g on, m off, x off.

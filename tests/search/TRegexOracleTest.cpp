@@ -408,4 +408,19 @@ TEST(TRegexOracle, RandomPatternsSingleByte)
     randomRounds(false, 424242, 3000);
 }
 
+// A long search remembers where alternatives failed so as not to enter them again; here
+// every search does from its first step, which must never change an answer.
+TEST(TRegexOracle, RememberingFailedAlternativesChangesNoAnswer)
+{
+    struct MemoFromTheStart {
+        qint64 saved = RegexMatcher::memoAfterSteps;
+        MemoFromTheStart() { RegexMatcher::memoAfterSteps = 0; }
+        ~MemoFromTheStart() { RegexMatcher::memoAfterSteps = saved; }
+    } memo;
+    randomRounds(true, 7031, 3000);
+    randomRounds(false, 9907, 2000);
+    for (const char* p : {"(a|b)+", "((a)|b)*", "(a|ab)(c|bcd)?(d*)", "(x|y)*?z", "(a|aa)*b", "(virtual|override|final)"})
+        compare(p, corpus(), true);
+}
+
 } // namespace
