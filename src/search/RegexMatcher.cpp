@@ -456,6 +456,29 @@ RegexMatcher::Run RegexMatcher::scanRun(const unsigned char* operand, int pos, q
     int p = pos;
     qint64 count = 0;
     int minPos = min == 0 ? pos : -1;
+    if (o == AnyOfChar && min <= 1 && max == Infinite) {
+        // A class over whole characters, such as \w: ASCII bytes by the class's bits
+        // without decoding, the rest character by character.
+        const unsigned char* ascii = operand + Header + 1;
+        const bool negated = operand[Header] & CharClassFlag::Negated;
+        for (;;) {
+            const int at = p;
+            while (p < n_ && s_[p] < 0x80 && testBit(ascii, s_[p]) != negated)
+                ++p;
+            count += p - at;
+            if (p >= n_ || s_[p] < 0x80)
+                break;
+            const int np = matchClass(operand, p);
+            if (np < 0)
+                break;
+            p = np;
+            ++count;
+        }
+        if (min == 1 && count >= 1)
+            minPos = pos + charLength(pos);
+        budget_ -= count >> 2;
+        return {p, minPos, count >= min};
+    }
     while (count < max) {
         const int np = matchOne(operand, p);
         if (np < 0)
