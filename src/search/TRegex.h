@@ -82,6 +82,12 @@ public:
     // Continues after the previous match: from its end, or one character further when
     // it was empty. Raises 1007 when the previous search found nothing.
     bool ExecNext();
+    // Where in text, from `from` on, a match may lie: the next occurrence of a literal
+    // that every match contains, or `from` itself when there is none to look for (or it
+    // cannot be relied on there); -1 when no match can lie there. For skipping the lines of
+    // a large text that cannot match before running the matcher on each; compiles first.
+    qsizetype NextCandidate(QByteArrayView text, qsizetype from);
+
     // The stored input; raises 1008 when there is none.
     QByteArrayView InputString() const;
 
