@@ -77,6 +77,7 @@ void ContentScanQueue::addFile(std::unique_ptr<TFoundFile> file, const QString& 
     if (needsScan && (helpers_.empty() || size > Window))
         while (Slot* slot = takeWaiting()) {
             scan(*slot, *workers_[0]);
+            deliverReady();
             std::unique_lock lock(mutex_);
             if (slots_.size() <= Window / 2)
                 break;
@@ -89,8 +90,10 @@ void ContentScanQueue::addFile(std::unique_ptr<TFoundFile> file, const QString& 
 
 void ContentScanQueue::finish()
 {
-    while (Slot* slot = takeWaiting())
+    while (Slot* slot = takeWaiting()) {
         scan(*slot, *workers_[0]);
+        deliverReady();
+    }
     deliverReady();
     std::unique_lock lock(mutex_);
     // Helpers may still be scanning the last files; each delivers when it is done.
