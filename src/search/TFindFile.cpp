@@ -9,10 +9,29 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 // Events are delivered for at most this long at a time; then the event loop runs.
-constexpr qint64 DeliverySliceNs = 6'000'000;
+constexpr qint64 DeliverySliceNs = 4'000'000;
+
+// Qt leaves ordinary threads' priorities alone on Linux; lower ones become a higher nice
+// value of this thread (threads it starts inherit it), so that the user-interface thread
+// gets a processor at once when it needs one.
+void lowerPriority(QThread::Priority priority)
+{
+    int nice = 0;
+    switch (priority) {
+    case QThread::LowPriority: nice = 5; break;
+    case QThread::LowestPriority: nice = 10; break;
+    case QThread::IdlePriority: nice = 19; break;
+    default: return;
+    }
+    ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), nice);
+}
 
 } // namespace
 
@@ -62,7 +81,9 @@ void TFindFile::Execute()
     }
     workerDone_ = false;
     const quint64 generation = generation_;
-    thread_.reset(QThread::create([this, generation] {
+    const QThread::Priority priority = ThreadPriority;
+    thread_.reset(QThread::create([this, generation, priority] {
+        lowerPriority(priority);
         walk();
         emitEvent(Event{Event::Finished, generation, {}, {}});
         workerDone_ = true;

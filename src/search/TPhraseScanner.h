@@ -30,7 +30,8 @@ struct TFoundLine {
 // a block boundary is completed from the next block before it is matched, so matches
 // across the boundary are found. A line longer than MaxLineLength is matched in pieces
 // of that length (a match across two pieces is missed). A file with a NUL byte in its
-// first block is binary: skipped unless the criteria ask for binary files.
+// first block is binary: skipped unless the criteria ask for binary files. A line that
+// is too complex for the regular expression (error 1016) counts as not matching.
 //
 // Not thread-safe: each thread that scans needs its own scanner.
 class TPhraseScanner {

@@ -33,8 +33,15 @@ namespace {
 
 // Rows are added and the progress shown this often while a search runs.
 constexpr int RefreshMs = 100;
-// New files are shown with their lines open while fewer lines than this are open.
-constexpr qint64 ExpandLinesLimit = 5000;
+// New files are shown with their lines open while fewer lines than this are open: each
+// open row makes every later relayout of the view longer.
+constexpr qint64 ExpandLinesLimit = 200;
+// With this many rows the view's relayout after each batch takes milliseconds: batches
+// come less often then.
+constexpr int ManyRows = 2000;
+constexpr int ManyRowsRefreshMs = 300;
+// Opening rows costs the view real work: at most this long per batch.
+constexpr qint64 ExpandSliceNs = 3'000'000;
 
 } // namespace
 
@@ -110,6 +117,7 @@ TFindFilesForm::TFindFilesForm(QWidget* parent, UserDialogs& dialogs, OpenResult
     });
 
     find_.Threaded = true;
+    find_.ThreadPriority = QThread::LowPriority;
     find_.OnSearchBegin = [this] { searchBegins(); };
     find_.OnFolderChange = [this](const QString& folder) { folderChanged(folder); };
     find_.OnFileMatch = [this](const TFoundFile& file) { fileFound(file); };
@@ -310,6 +318,7 @@ void TFindFilesForm::find()
     results_->header()->setSortIndicator(-1, Qt::AscendingOrder);
     model_->clear();
     expandedLines_ = 0;
+    nextToExpand_ = 0;
     findButton_->setEnabled(false);
     stopButton_->setEnabled(true);
     try {
@@ -329,7 +338,7 @@ void TFindFilesForm::searchBegins()
     folderCount_ = 0;
     status_->clear();
     clock_.start();
-    flushTimer_->start();
+    flushTimer_->start(RefreshMs);
 }
 
 void TFindFilesForm::folderChanged(const QString& folder)
@@ -346,11 +355,18 @@ void TFindFilesForm::fileFound(const TFoundFile& file)
 
 void TFindFilesForm::flushRows()
 {
-    const int first = model_->rowCount();
     model_->flush();
-    const int last = model_->rowCount();
-    for (int row = first; row < last && expandedLines_ < ExpandLinesLimit; ++row) {
-        const QModelIndex index = model_->index(row, 0);
+    if (model_->rowCount() > ManyRows)
+        flushTimer_->setInterval(ManyRowsRefreshMs);
+    // New files show their lines while few lines are open; a batch opens what it can in
+    // a few milliseconds and leaves the rest to the next.
+    QElapsedTimer clock;
+    clock.start();
+    const int rows = model_->rowCount();
+    for (; nextToExpand_ < rows && expandedLines_ < ExpandLinesLimit; ++nextToExpand_) {
+        if (clock.nsecsElapsed() > ExpandSliceNs)
+            return;
+        const QModelIndex index = model_->index(nextToExpand_, 0);
         const int lines = model_->rowCount(index);
         if (lines == 0)
             continue;

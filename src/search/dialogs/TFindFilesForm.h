@@ -87,6 +87,7 @@ private:
     int folderCount_ = 0;
     QString currentFolder_;
     qint64 expandedLines_ = 0;
+    int nextToExpand_ = 0;   // rows before it have been considered for opening
     QTimer* flushTimer_;
 
     QTabWidget* pages_;
