@@ -65,9 +65,14 @@ TFindFilesForm::TFindFilesForm(QWidget* parent, UserDialogs& dialogs, OpenResult
     stopButton_->setEnabled(false);
     connect(findButton_, &QPushButton::clicked, this, &TFindFilesForm::find);
     connect(stopButton_, &QPushButton::clicked, this, &TFindFilesForm::stop);
+    // Files and bytes searched, under the buttons while a search runs.
+    progress_ = new QLabel(this);
+    progress_->setWordWrap(true);
+    progress_->setFixedWidth(findButton_->sizeHint().width() + 20);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(findButton_);
     buttons->addWidget(stopButton_);
+    buttons->addWidget(progress_);
     buttons->addStretch();
 
     auto* top = new QHBoxLayout;
@@ -100,15 +105,12 @@ TFindFilesForm::TFindFilesForm(QWidget* parent, UserDialogs& dialogs, OpenResult
     });
 
     status_ = new QLabel(this);
-    progress_ = new QLabel(this);
-    auto* statusLine = new QHBoxLayout;
-    statusLine->addWidget(status_, 1);
-    statusLine->addWidget(progress_);
+    status_->setMinimumWidth(1);   // a long folder path must not widen the window
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(results_, 1);
-    layout->addLayout(statusLine);
+    layout->addWidget(status_);
 
     flushTimer_->setInterval(RefreshMs);
     connect(flushTimer_, &QTimer::timeout, this, [this] {
@@ -169,12 +171,12 @@ QWidget* TFindFilesForm::buildGeneralPage()
     grid->addWidget(fileName_, 0, 1, 1, 2);
     grid->addWidget(textLabel, 1, 0);
     grid->addWidget(phrase_, 1, 1, 1, 2);
-    auto* options = new QHBoxLayout;
-    options->addWidget(wholeWord_);
-    options->addWidget(ignoreCase_);
-    options->addWidget(regex_);
-    options->addWidget(binary_);
-    options->addStretch();
+    auto* options = new QGridLayout;
+    options->addWidget(wholeWord_, 0, 0);
+    options->addWidget(ignoreCase_, 0, 1);
+    options->addWidget(regex_, 1, 0);
+    options->addWidget(binary_, 1, 1);
+    options->setColumnStretch(2, 1);
     grid->addLayout(options, 2, 1, 1, 2);
     grid->addWidget(locationLabel, 3, 0);
     grid->addWidget(location_, 3, 1);
@@ -381,7 +383,7 @@ void TFindFilesForm::showProgress()
     if (find_.Busy())
         status_->setText(currentFolder_);
     if (!find_.Criteria.Content.Phrase.isEmpty())
-        progress_->setText(QStringLiteral("%1 file(s), %2 searched").arg(p.Files).arg(FormatFileSize(p.Bytes)));
+        progress_->setText(QStringLiteral("%1 file(s)\n%2 searched").arg(p.Files).arg(FormatFileSize(p.Bytes)));
     else
         progress_->clear();
 }
