@@ -1,6 +1,7 @@
 // Finds a literal byte string in a text, optionally with a per-byte case alternative.
 #include "search/LiteralFinder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -45,10 +46,11 @@ int LiteralFinder::byteRank(unsigned char b)
     return frequencyRank(b);
 }
 
-void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternative)
+void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternative, bool guarded)
 {
     needle_ = needle.toByteArray();
     caseless_ = false;
+    guarded_ = guarded;
     anchor_ = 0;
     second_ = int(needle_.size()) - 1;
     for (int i = 1; i < needle_.size(); ++i)
@@ -130,6 +132,14 @@ qsizetype LiteralFinder::findExact(const unsigned char* text, qsizetype size, qs
 
 qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size, qsizetype from) const
 {
+    return guarded_ ? findCaselessIn<true>(text, size, from) : findCaselessIn<false>(text, size, from);
+}
+
+// Guarded, the blocks that give a candidate also show every byte up to its start plus m;
+// one of 0x80 or more among them makes the answer Unsure (see findGuarded).
+template <bool Guard>
+qsizetype LiteralFinder::findCaselessIn(const unsigned char* text, qsizetype size, qsizetype from) const
+{
     const auto* p = reinterpret_cast<const unsigned char*>(needle_.constData());
     const qsizetype m = needle_.size();
     const unsigned char f1 = p[0], f2 = alternative_[p[0]];
@@ -139,14 +149,19 @@ qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size,
     if (lastStart - from >= 15) {
         const __m128i vf1 = _mm_set1_epi8(char(f1)), vf2 = _mm_set1_epi8(char(f2));
         const __m128i vl1 = _mm_set1_epi8(char(l1)), vl2 = _mm_set1_epi8(char(l2));
+        bool high = false;
         auto block = [&](qsizetype at) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1));
+            if constexpr (Guard)
+                high = high || _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
             const __m128i fa = _mm_or_si128(_mm_cmpeq_epi8(a, vf1), _mm_cmpeq_epi8(a, vf2));
             const __m128i lb = _mm_or_si128(_mm_cmpeq_epi8(b, vl1), _mm_cmpeq_epi8(b, vl2));
             return unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
         };
         auto scan = [&](qsizetype at, unsigned mask) -> qsizetype {
+            if (Guard && high)
+                return Unsure;
             for (; mask; mask &= mask - 1)
                 if (matchesAt(text, at + __builtin_ctz(mask)))
                     return at + __builtin_ctz(mask);
@@ -154,7 +169,7 @@ qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size,
         };
         qsizetype i = from;
         for (; i + 15 <= lastStart; i += 16)
-            if (const qsizetype hit = scan(i, block(i)); hit >= 0)
+            if (const qsizetype hit = scan(i, block(i)); hit != -1)
                 return hit;
         if (i <= lastStart) {
             const qsizetype j = lastStart - 15;
@@ -163,10 +178,14 @@ qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size,
         return -1;
     }
 #endif
+    // Guarded, every byte before a candidate is looked at; the candidate's own bytes are
+    // the needle's, which are ASCII.
     for (qsizetype i = from; i <= lastStart; ++i) {
         const unsigned char a = text[i], b = text[i + m - 1];
+        if (Guard && a >= 0x80)
+            return Unsure;
         if ((a == f1 || a == f2) && (b == l1 || b == l2) && matchesAt(text, i))
             return i;
     }
-    return -1;
+    return Guard ? unsureIfHighByte(text, size, std::max(from, lastStart + 1)) : -1;
 }

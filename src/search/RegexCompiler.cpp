@@ -1117,7 +1117,7 @@ void RegexCompiler::analyse(RegexProgram& program) const
     };
     // A literal can be searched for byte by byte when each of its bytes stands for itself
     // or for one other byte: always when it is exact; ignoring case, in UTF-8 when it is
-    // ASCII (the forms outside ASCII of "k" and "s" are left to wideLeads), in a
+    // ASCII (the forms outside ASCII of "k" and "s" make its finder guarded), in a
     // single-byte encoding when no byte has more than two forms.
     auto searchable = [&](const unsigned char* node) {
         if (op(node) == Exact)
@@ -1131,21 +1131,14 @@ void RegexCompiler::analyse(RegexProgram& program) const
         }
         return true;
     };
+    // In UTF-8 "k" and "s" also match forms outside ASCII: their finders are guarded.
     auto assign = [&](LiteralFinder& finder, const unsigned char* node) {
-        finder.assign(literalOf(node), op(node) == ExactI ? chars_.alternativeTable() : nullptr);
-        if (op(node) != ExactI || !utf8_)
-            return;
-        char32_t forms[SearchCharacters::MaxForms];
-        for (const char c : literalOf(node)) {
-            if (!chars_.hasWideForms(static_cast<unsigned char>(c)))
-                continue;
-            const int n = chars_.forms(char32_t(c), forms);
-            for (int k = 0; k < n; ++k) {
-                const char leadByte = chars_.characterSet().encode(forms[k])[0];
-                if (forms[k] >= 0x80 && !program.wideLeads.contains(leadByte))
-                    program.wideLeads += leadByte;
-            }
-        }
+        const bool caseless = op(node) == ExactI;
+        bool guarded = false;
+        if (caseless && utf8_)
+            for (const char c : literalOf(node))
+                guarded = guarded || chars_.hasWideForms(static_cast<unsigned char>(c));
+        finder.assign(literalOf(node), caseless ? chars_.alternativeTable() : nullptr, guarded);
     };
 
     // What every match begins with, looking through nodes that consume nothing.
@@ -1170,6 +1163,7 @@ void RegexCompiler::analyse(RegexProgram& program) const
         assign(program.prefix, lead);
     }
 
+    const unsigned char* followNode = nullptr;
     const unsigned char* rep = skip(body, false, !program.hasBackReferences);
     const unsigned char ro = op(rep);
     if (ro == Star || ro == Plus || ro == StarLazy || ro == PlusLazy
@@ -1179,8 +1173,10 @@ void RegexCompiler::analyse(RegexProgram& program) const
         const unsigned char* after = next(rep);
         while (after && (op(after) == Comment || op(after) == Nothing || isOpen(op(after)) || isClose(op(after))))
             after = next(after);
-        if (after && searchable(after))
+        if (after && searchable(after)) {
             assign(program.follow, after);
+            followNode = after;
+        }
     }
 
     // The literals and single characters on the path every match takes, in order.
@@ -1233,8 +1229,10 @@ void RegexCompiler::analyse(RegexProgram& program) const
             || (readInt(l + Header) == readInt(best + Header) && rarity(l) <= rarity(best)))
             best = l;
     }
-    if (best && best != prefixNode)
+    if (best && best != prefixNode) {
         assign(program.required, best);
+        program.followIsRequired = best == followNode;
+    }
 
     // Every other literal and the bytes that can start every other single character are
     // checked once per search too, before any backtracking: a text that lacks one of
@@ -1269,6 +1267,8 @@ void RegexCompiler::analyse(RegexProgram& program) const
         for (int b = 0; b < 256 && listed < 4; ++b)
             if (s.in[b])
                 s.list[listed++] = static_cast<unsigned char>(b);
+        s.first = static_cast<unsigned char>(std::find(std::begin(s.in), std::end(s.in), true) - std::begin(s.in));
+        s.last = static_cast<unsigned char>(255 - (std::find(std::rbegin(s.in), std::rend(s.in), true) - std::rbegin(s.in)));
         if (std::none_of(sets.begin(), sets.end(), [&](const auto& t) { return std::equal(std::begin(t.in), std::end(t.in), std::begin(s.in)); }))
             sets.push_back(s);
     }
@@ -1276,4 +1276,5 @@ void RegexCompiler::analyse(RegexProgram& program) const
     if (sets.size() > RegexProgram::MaxRequiredSets)
         sets.resize(RegexProgram::MaxRequiredSets);
     program.requiredSets = std::move(sets);
+    program.hasNeeds = !program.required.isEmpty() || !program.alsoRequired.empty() || !program.requiredSets.empty();
 }

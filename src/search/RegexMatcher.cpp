@@ -117,6 +117,7 @@ void RegexMatcher::setup(const RegexProgram& program, const SearchCharacters& ch
     utf8_ = chars.isUtf8();
     for (Cursor& c : cursors_)
         c = Cursor();
+    ++input_;
     branches_.clear();
     const qsizetype size = program.code.size();
     for (qsizetype at = 1; at + Header <= size; at += nodeSize(code_ + at))
@@ -912,21 +913,33 @@ int RegexMatcher::nextOfFew(const RegexProgram& p, int pos) const
 
 int RegexMatcher::nextOfSet(const RegexProgram::ByteSet& set, int pos) const
 {
+#if defined(__SSE2__)
+    if (set.count > 4 && set.last - set.first + 1 == set.count) {
+        // One run of byte values, such as the digits: b - first < count, unsigned, at
+        // 16 bytes a time (signed compares after moving the range to the bottom).
+        const __m128i shift = _mm_set1_epi8(char(0x80 + set.first));
+        const __m128i limit = _mm_set1_epi8(char(-128 + set.count));
+        for (; pos + 16 <= n_; pos += 16) {
+            const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + pos)), shift);
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, limit))))
+                return pos + __builtin_ctz(mask);
+        }
+    }
+#endif
     return nextInSet(s_, n_, pos, set.in, set.count, set.list);
 }
 
-// Whether the text from `from` on lacks something every match needs.
-bool RegexMatcher::lacksRequired(int from, bool finders)
+// Whether the text from `from` on lacks something every match needs. A finder that is
+// unsure rules nothing out.
+bool RegexMatcher::lacksRequired(int from)
 {
     const RegexProgram& p = *program_;
-    if (finders) {
-        if (!p.required.isEmpty() && lookUp(cursors_[0], from, [&](qsizetype at) { return p.required.find(s_, n_, at); }) < 0)
+    if (!p.required.isEmpty() && lookUp(cursors_[0], from, [&](qsizetype at) { return p.required.find(s_, n_, at); }) == -1)
+        return true;
+    for (size_t k = 0; k < p.alsoRequired.size(); ++k) {
+        const LiteralFinder& f = p.alsoRequired[k];
+        if (lookUp(cursors_[1 + k], from, [&](qsizetype at) { return f.find(s_, n_, at); }) == -1)
             return true;
-        for (size_t k = 0; k < p.alsoRequired.size(); ++k) {
-            const LiteralFinder& f = p.alsoRequired[k];
-            if (lookUp(cursors_[2 + k], from, [&](qsizetype at) { return f.find(s_, n_, at); }) < 0)
-                return true;
-        }
     }
     for (size_t k = 0; k < p.requiredSets.size(); ++k) {
         const RegexProgram::ByteSet& set = p.requiredSets[k];
@@ -934,7 +947,7 @@ bool RegexMatcher::lacksRequired(int from, bool finders)
             const int q = nextOfSet(set, int(at));
             return q < n_ ? qsizetype(q) : qsizetype(-1);
         };
-        if (lookUp(cursors_[2 + RegexProgram::MaxAlsoRequired + k], from, find) < 0)
+        if (lookUp(cursors_[1 + RegexProgram::MaxAlsoRequired + k], from, find) == -1)
             return true;
     }
     return false;
@@ -944,14 +957,19 @@ bool RegexMatcher::lacksRequired(int from, bool finders)
 // ends the repetition's run where the literal occurs. So each occurrence of the literal
 // gives one attempt, at the start of the run of repeated characters before it; the run
 // after that attempt is covered by it (see the leading-repetition rule in search()).
-bool RegexMatcher::searchFollowing(int from)
+int RegexMatcher::searchFollowing(int from)
 {
     const RegexProgram& p = *program_;
     const unsigned char* operandNode = repeatOperand(code_ + p.leadingRepeat);
+    // Often the required literal is this one: its cursor has found it already.
+    const bool same = p.followIsRequired;
     for (int pos = from; pos < n_;) {
-        const qsizetype hit = p.follow.find(s_, n_, pos);
+        const qsizetype hit = same ? lookUp(cursors_[0], pos, [&](qsizetype at) { return p.required.find(s_, n_, at); })
+                                   : p.follow.find(s_, n_, pos);
+        if (hit == LiteralFinder::Unsure)
+            return -1;
         if (hit < 0)
-            return false;
+            return 0;
         const int q = int(hit);
         int start = q;
         while (start > pos) {
@@ -961,14 +979,14 @@ bool RegexMatcher::searchFollowing(int from)
             start = before;
         }
         budget_ -= (q - start) >> 2;
-        if (!p.required.isEmpty() && lookUp(cursors_[0], start, [&](qsizetype at) { return p.required.find(s_, n_, at); }) < 0)
-            return false;
+        if (!p.required.isEmpty() && lookUp(cursors_[0], start, [&](qsizetype at) { return p.required.find(s_, n_, at); }) == -1)
+            return 0;
         if (isCharacterStart(start) && attempt(start))
-            return true;
+            return 1;
         const int end = scanRun(operandNode, start, 0, Infinite).end;
         pos = std::max(end, q + charLength(q));
     }
-    return false;
+    return 0;
 }
 
 bool RegexMatcher::isCharacterStart(int pos) const
@@ -991,38 +1009,34 @@ bool RegexMatcher::search(const unsigned char* text, int size, int from)
     memoBranches_ = 0;
     if (memoAfterSteps == 0)
         startMemo();
-    if (from == 0)   // a new input
-        for (Cursor& c : cursors_)
-            c = Cursor();
+    if (from == 0)   // a new input: what the cursors found was in another
+        ++input_;
     const RegexProgram& p = *program_;
 
-    bool finders = true;
-    if (!p.wideLeads.isEmpty()) {
-        auto firstWide = [&](qsizetype at) {
-            qsizetype first = -1;
-            for (const char lead : p.wideLeads)
-                if (const void* hit = std::memchr(s_ + at, lead, size_t(n_ - at)))
-                    if (const qsizetype q = static_cast<const unsigned char*>(hit) - s_; first < 0 || q < first)
-                        first = q;
-            return first;
-        };
-        finders = lookUp(cursors_[1], from, firstWide) < 0;
-    }
     // A required literal must start at or after the attempt; once it no longer occurs
     // from there on, no later attempt can succeed either.
     auto requiredAfter = [&](int pos) {
-        return !finders || p.required.isEmpty()
-            || lookUp(cursors_[0], pos, [&](qsizetype at) { return p.required.find(s_, n_, at); }) >= 0;
+        return p.required.isEmpty()
+            || lookUp(cursors_[0], pos, [&](qsizetype at) { return p.required.find(s_, n_, at); }) != -1;
     };
 
+    // The finders of the prefix and the following literal lead the attempts unless they
+    // are unsure (see LiteralFinder); then every possible start is tried from there.
     bool found = false;
-    if (lacksRequired(from, finders)) {
+    bool general = false;
+    int generalFrom = from;
+    if (p.hasNeeds && lacksRequired(from)) {
         found = false;
     } else if (p.anchored) {
         found = from == 0 && attempt(0);
-    } else if (finders && !p.prefix.isEmpty()) {
+    } else if (!p.prefix.isEmpty()) {
         for (qsizetype at = from;;) {
             const qsizetype hit = p.prefix.find(s_, n_, at);
+            if (hit == LiteralFinder::Unsure) {
+                general = true;
+                generalFrom = int(at);
+                break;
+            }
             if (hit < 0 || !requiredAfter(int(hit)))
                 break;
             if (isCharacterStart(int(hit)) && attempt(int(hit))) {
@@ -1031,13 +1045,18 @@ bool RegexMatcher::search(const unsigned char* text, int size, int from)
             }
             at = hit + 1;
         }
-    } else if (finders && !p.follow.isEmpty()) {
-        found = searchFollowing(from);
+    } else if (!p.follow.isEmpty()) {
+        const int r = searchFollowing(from);
+        found = r > 0;
+        general = r < 0;
     } else {
+        general = true;
+    }
+    if (general) {
         const unsigned char* lead = p.leadingRepeat ? code_ + p.leadingRepeat : nullptr;
         const bool pairs = !p.startPairs.empty();
         const bool fewFirst = p.firstCount <= 4;
-        for (int pos = from; pos <= n_;) {
+        for (int pos = generalFrom; pos <= n_;) {
             if (pos < n_) {
                 if (fewFirst)
                     pos = nextOfFew(p, pos);

@@ -125,25 +125,28 @@ private:
     // searches of one input, which move forwards: valid for a later position as long as
     // the occurrence found is not before it.
     struct Cursor {
+        quint32 input = 0;   // the input it was found in (see input_)
         qsizetype from = -1;
         qsizetype at = -1;
     };
     template <class Find>
-    static qsizetype lookUp(Cursor& c, qsizetype pos, Find find)
+    qsizetype lookUp(Cursor& c, qsizetype pos, Find find) const
     {
-        if (c.from < 0 || pos < c.from || (c.at >= 0 && c.at < pos)) {
+        if (c.input != input_ || pos < c.from || (c.at >= 0 && c.at < pos)) {
+            c.input = input_;
             c.from = pos;
             c.at = find(pos);
         }
         return c.at;
     }
-    static constexpr int Cursors = 2 + int(RegexProgram::MaxAlsoRequired + RegexProgram::MaxRequiredSets);
+    static constexpr int Cursors = 1 + int(RegexProgram::MaxAlsoRequired + RegexProgram::MaxRequiredSets);
 
     int nextOfFew(const RegexProgram& p, int pos) const;
     int nextOfSet(const RegexProgram::ByteSet& set, int pos) const;
-    bool lacksRequired(int from, bool finders);
+    bool lacksRequired(int from);
     bool isCharacterStart(int pos) const;
-    bool searchFollowing(int from);
+    // -1 when the literal's finder was Unsure: the caller searches without it.
+    int searchFollowing(int from);
     void checkpoint();
     void startMemo();
     bool attempt(int start);
@@ -189,7 +192,8 @@ private:
     qint64 started_ = 0;          // the budget the search started with
     qint64 deadline_ = 0;         // the steady clock's nanoseconds at which it gives up
 
-    Cursor cursors_[Cursors];     // 0: required, 1: wide leads, then the further needs
+    Cursor cursors_[Cursors];     // 0: required, then the further needs
+    quint32 input_ = 1;           // counts the inputs searched; a search from 0 starts one
 
     std::vector<int> branches_;   // offsets of the program's Branch nodes, ascending
     std::vector<quint64> memo_;   // bit (branch index * (n_ + 1) + pos): failed there

@@ -140,6 +140,7 @@ struct RegexProgram {
     LiteralFinder required;          // every match contains this literal
     int leadingRepeat = 0;           // offset of an unbounded repetition that begins every match, or 0
     LiteralFinder follow;            // the literal right after the leading repetition, if any
+    bool followIsRequired = false;   // ... and it is the required literal too
 
     // Further needs of every match, checked once per search before any attempt.
     static constexpr size_t MaxAlsoRequired = 3;
@@ -148,13 +149,11 @@ struct RegexProgram {
         bool in[256];                // some character of the match starts with one of these
         int count;
         unsigned char list[4];       // the first four of them
+        unsigned char first, last;   // the smallest and the largest
     };
     std::vector<LiteralFinder> alsoRequired;
     std::vector<ByteSet> requiredSets;
-    // The finders above treat a letter that ignores case as one of two bytes; in UTF-8 "k"
-    // and "s" also have forms outside ASCII (the Kelvin sign, "ſ"). Where one of these
-    // lead bytes occurs the finders may miss a match, and the search goes without them.
-    QByteArray wideLeads;
+    bool hasNeeds = false;           // required, alsoRequired or requiredSets hold something
 
     const unsigned char* nodes() const { return reinterpret_cast<const unsigned char*>(code.constData()); }
     bool isCompiled() const { return !code.isEmpty(); }

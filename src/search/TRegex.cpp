@@ -169,15 +169,8 @@ qsizetype TRegex::NextCandidate(QByteArrayView text, qsizetype from)
     const LiteralFinder& finder = !p.required.isEmpty() ? p.required : !p.prefix.isEmpty() ? p.prefix : p.follow;
     if (finder.isEmpty())
         return from <= text.size() ? from : -1;
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const qsizetype hit = finder.find(s, text.size(), from);
-    // The finder takes "k" and "s" for two bytes each; before a form of theirs outside
-    // ASCII it has nothing to say.
-    const qsizetype end = hit < 0 ? text.size() : hit;
-    for (const char lead : p.wideLeads)
-        if (std::memchr(s + from, lead, size_t(end - from)))
-            return from;
-    return hit;
+    const qsizetype hit = finder.find(reinterpret_cast<const unsigned char*>(text.data()), text.size(), from);
+    return hit == LiteralFinder::Unsure ? from : hit;
 }
 
 QByteArrayView TRegex::InputString() const
