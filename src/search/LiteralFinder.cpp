@@ -69,6 +69,13 @@ void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternati
             if (alternative_[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c))
                 caseless_ = true;
     }
+    // The guard lives in the caseless search.
+    if (guarded_ && !caseless_) {
+        if (!alternative)
+            for (int b = 0; b < 256; ++b)
+                alternative_[b] = static_cast<unsigned char>(b);
+        caseless_ = true;
+    }
 }
 
 bool LiteralFinder::matchesAt(const unsigned char* text, qsizetype at) const
@@ -135,8 +142,9 @@ qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size,
     return guarded_ ? findCaselessIn<true>(text, size, from) : findCaselessIn<false>(text, size, from);
 }
 
-// Guarded, the blocks that give a candidate also show every byte up to its start plus m;
-// one of 0x80 or more among them makes the answer Unsure (see findGuarded).
+// Guarded, the blocks read up to a candidate show every byte before its end (a block at
+// `at` holds the bytes of starts at .. at + 15, and b those up to at + 15 + m - 1); one of
+// 0x80 or more there makes the answer Unsure (see the class comment).
 template <bool Guard>
 qsizetype LiteralFinder::findCaselessIn(const unsigned char* text, qsizetype size, qsizetype from) const
 {
@@ -149,23 +157,29 @@ qsizetype LiteralFinder::findCaselessIn(const unsigned char* text, qsizetype siz
     if (lastStart - from >= 15) {
         const __m128i vf1 = _mm_set1_epi8(char(f1)), vf2 = _mm_set1_epi8(char(f2));
         const __m128i vl1 = _mm_set1_epi8(char(l1)), vl2 = _mm_set1_epi8(char(l2));
-        bool high = false;
+        unsigned highA = 0, highB = 0;   // bytes of 0x80 or more in a and in b
         auto block = [&](qsizetype at) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1));
-            if constexpr (Guard)
-                high = high || _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
+            if constexpr (Guard) {
+                highA = unsigned(_mm_movemask_epi8(a));
+                highB = unsigned(_mm_movemask_epi8(b));
+            }
             const __m128i fa = _mm_or_si128(_mm_cmpeq_epi8(a, vf1), _mm_cmpeq_epi8(a, vf2));
             const __m128i lb = _mm_or_si128(_mm_cmpeq_epi8(b, vl1), _mm_cmpeq_epi8(b, vl2));
             return unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
         };
         auto scan = [&](qsizetype at, unsigned mask) -> qsizetype {
-            if (Guard && high)
-                return Unsure;
-            for (; mask; mask &= mask - 1)
-                if (matchesAt(text, at + __builtin_ctz(mask)))
-                    return at + __builtin_ctz(mask);
-            return -1;
+            for (; mask; mask &= mask - 1) {
+                const int k = __builtin_ctz(mask);
+                if (!matchesAt(text, at + k))
+                    continue;
+                // The candidate ends at at + k + m: a's bytes before it, b's up to at + k.
+                if (Guard && ((k + m < 32 ? highA & ((1u << (k + m)) - 1) : highA) || (highB & ((2u << k) - 1))))
+                    return Unsure;
+                return at + k;
+            }
+            return Guard && (highA | highB) ? Unsure : -1;
         };
         qsizetype i = from;
         for (; i + 15 <= lastStart; i += 16)

@@ -11,7 +11,7 @@
 // finder compares the first and last bytes in both forms. Candidates are verified in
 // full; nothing outside the text is read.
 //
-// A guarded finder is for a caseless needle whose letters have further forms that are no
+// A guarded finder is for a caseless ASCII needle whose letters have further forms that are no
 // single bytes (in UTF-8, "k" is also the Kelvin sign): it answers Unsure instead of
 // passing a byte of 0x80 or more that could belong to such a form. A form of a needle
 // letter in an occurrence starting at p begins before p + m, so the blocks a search

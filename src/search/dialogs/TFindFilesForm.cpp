@@ -161,11 +161,11 @@ QWidget* TFindFilesForm::buildGeneralPage()
     subfolders_ = new QCheckBox(QStringLiteral("Include subfolders"), page);
     subfolders_->setChecked(true);
 
-    auto* nameLabel = new QLabel(QStringLiteral("File &Name:"), page);
+    auto* nameLabel = new QLabel(QStringLiteral("File Name:"), page);
     nameLabel->setBuddy(fileName_);
-    auto* textLabel = new QLabel(QStringLiteral("Find &Text:"), page);
+    auto* textLabel = new QLabel(QStringLiteral("Find Text:"), page);
     textLabel->setBuddy(phrase_);
-    auto* locationLabel = new QLabel(QStringLiteral("&Location:"), page);
+    auto* locationLabel = new QLabel(QStringLiteral("Location:"), page);
     locationLabel->setBuddy(location_);
     grid->addWidget(nameLabel, 0, 0);
     grid->addWidget(fileName_, 0, 1, 1, 2);
