@@ -16,7 +16,7 @@
 namespace {
 
 // Events are delivered for at most this long at a time; then the event loop runs.
-constexpr qint64 DeliverySliceNs = 4'000'000;
+constexpr qint64 DeliverySliceNs = 2'000'000;
 
 // Qt leaves ordinary threads' priorities alone on Linux; lower ones become a higher nice
 // value of this thread (threads it starts inherit it), so that the user-interface thread
