@@ -52,20 +52,30 @@ inline QString ScratchFolder()
     return dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
 }
 
-// Collects mean real time per iteration for every run, to print ratios afterwards.
+// Collects mean real and processor time per iteration for every run, to print ratios afterwards.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+            cpuSeconds_[run.run_name.function_name] = run.cpu_accumulated_time / double(run.iterations);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double seconds(const std::string& name) const
     {
         auto it = seconds_.find(name);
         return it == seconds_.end() ? 0.0 : it->second;
+    }
+    // The processor time of one iteration: steadier than the real time on a shared
+    // machine for benchmarks that run on one thread and do no input or output.
+    double cpuSeconds(const std::string& name) const
+    {
+        auto it = cpuSeconds_.find(name);
+        return it == cpuSeconds_.end() ? 0.0 : it->second;
     }
     // Prints "what: ratio x peer (goal: ...)"; returns the ratio (0 when either is missing).
     double printRatio(const std::string& what, const std::string& peer, const char* goal) const
@@ -78,6 +88,7 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> cpuSeconds_;
 };
 
 } // namespace bench

@@ -1,6 +1,8 @@
 // The editor widget on a 100 MB C++-like document with the C/C++ highlighter: full
 // rescan, painting a window, scrolling by a line and by a page, and typing "/*" at the
 // top, each against QScintilla with its C++ lexer on the same text in the same run.
+// Then one keystroke in the middle of a single 5 MB line, with word wrap on and off,
+// repaint included, against the peer with the same wrap mode.
 #include "BenchSupport.h"
 
 #include "editor/EditorCommands.h"
@@ -84,17 +86,20 @@ struct Peer {
     }
 };
 
-// Both live between the application's start and end (main creates and destroys them).
+// Both are made on first use (a run filtered to other benchmarks never loads them) and
+// destroyed before the application ends.
 std::unique_ptr<Ours> oursInstance;
 std::unique_ptr<Peer> peerInstance;
 
 Ours& ours()
 {
+    if (!oursInstance) oursInstance = std::make_unique<Ours>();
     return *oursInstance;
 }
 
 Peer& peer()
 {
+    if (!peerInstance) peerInstance = std::make_unique<Peer>();
     return *peerInstance;
 }
 
@@ -254,6 +259,87 @@ void PeerTypeCommentAtTop(benchmark::State& state)
     }
 }
 
+// ---- a keystroke on a 5 MB line ----------------------------------------------------------------
+
+constexpr qint64 LongLineBytes = 5LL << 20;
+
+// The source text made into one line of code (words, blanks, brackets, no tabs), its
+// line comments turned into divisions so that the whole line is tokens to colour.
+const QByteArray& longLine()
+{
+    static const QByteArray text = [] {
+        QByteArray t = bench::GenerateSourceText(LongLineBytes);
+        t.replace('\n', ' ');
+        t.replace("//", "/ ");
+        while (t.endsWith(' ')) t.chop(1);   // trailing blanks would be trimmed at the first keystroke
+        return t;
+    }();
+    return text;
+}
+
+// The same line with accented letters among the ASCII ones (é and ö, two bytes each):
+// columns and cells no longer follow bytes one to one.
+const QByteArray& longAccentedLine()
+{
+    static const QByteArray text = QByteArray(longLine()).replace('e', "\xC3\xA9").replace('o', "\xC3\xB6");
+    return text;
+}
+
+// Types one character after another in the middle of the line; every keystroke is
+// painted before the next. The text grows by a few hundred bytes over a run.
+void typeOnLongLine(benchmark::State& state, bool wrap, const QByteArray& line = longLine())
+{
+    TCppHighlighter cpp;
+    TEditor editor;
+    editor.resize(WindowSize);
+    editor.SetFont(benchFont());
+    editor.engine().SetText(line);
+    editor.SetHighlighter(&cpp);
+    editor.engine().SetWordWrap(wrap);
+    // As a document window has it by default: the caret stays within the line.
+    editor.engine().SetOptions(editor.engine().Options() & ~eoScrollPastEol);
+    editor.show();
+    editor.setFocus();
+    settle();
+    // Once the window has its size, so that the view follows the caret.
+    editor.engine().SetCaretXY({int(line.size() / 2), 1});
+    settle();
+    for (auto _ : state) {
+        editor.engine().RunCommand(ecChar, U'x');
+        settle();
+    }
+    if (editor.engine().LineText(1).size() != line.size() + qsizetype(state.iterations()))
+        state.SkipWithError("the keystrokes did not reach the line");
+}
+
+void peerTypeOnLongLine(benchmark::State& state, bool wrap)
+{
+    QsciLexerCPP lexer;
+    QsciScintilla sci;
+    lexer.setDefaultFont(benchFont());
+    lexer.setFont(benchFont(), -1);
+    sci.setLexer(&lexer);
+    sci.resize(WindowSize);
+    sci.setWrapMode(wrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    sci.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(longLine().size()),
+                      longLine().constData());
+    sci.show();
+    sci.setFocus();
+    settle();
+    sci.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(longLine().size() / 2));
+    settle();
+    for (auto _ : state) {
+        sci.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, "x");
+        settle();
+    }
+}
+
+void TypeOnLongLineWrapped(benchmark::State& state) { typeOnLongLine(state, true); }
+void PeerTypeOnLongLineWrapped(benchmark::State& state) { peerTypeOnLongLine(state, true); }
+void TypeOnLongLine(benchmark::State& state) { typeOnLongLine(state, false); }
+void TypeOnLongAccentedLineWrapped(benchmark::State& state) { typeOnLongLine(state, true, longAccentedLine()); }
+void PeerTypeOnLongLine(benchmark::State& state) { peerTypeOnLongLine(state, false); }
+
 } // namespace
 
 BENCHMARK(FullRescan)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -266,6 +352,11 @@ BENCHMARK(ScrollPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PeerScrollPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TypeCommentAtTop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PeerTypeCommentAtTop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TypeOnLongLineWrapped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(PeerTypeOnLongLineWrapped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(TypeOnLongLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(PeerTypeOnLongLine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(TypeOnLongAccentedLineWrapped)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -276,10 +367,8 @@ int main(int argc, char** argv)
     // The caret stays on the first line throughout: the peer repaints very slowly (a
     // quarter of a second per scroll here) while its caret lies below the window, which
     // would say nothing about either editor's drawing.
-    oursInstance = std::make_unique<Ours>();
-    peerInstance = std::make_unique<Peer>();
-    std::printf("document: %.0f MB, %d lines; window %dx%d\n", double(documentText().size()) / (1 << 20),
-                ours().engine().LineCount(), WindowSize.width(), WindowSize.height());
+    std::printf("document: %.0f MB; long line: %.0f MB; window %dx%d\n", double(DocumentBytes) / (1 << 20),
+                double(LongLineBytes) / (1 << 20), WindowSize.width(), WindowSize.height());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto mbps = [&](const char* name) {
@@ -291,6 +380,13 @@ int main(int argc, char** argv)
     std::printf("\nTime ratios (below 1: faster than the peer):\n");
     for (const char* name : {"FullRescan", "PaintWindow", "ScrollLine", "ScrollPage", "TypeCommentAtTop"})
         reporter.printRatio(name, std::string("Peer") + name, "below 1");
+    // A keystroke must be painted within a frame (16 ms) however long its line is.
+    for (const char* name : {"TypeOnLongLineWrapped", "TypeOnLongLine"}) {
+        reporter.printRatio(name, std::string("Peer") + name, "below 1");
+        std::printf("%-40s %8.2f ms (goal: below 16 ms)\n", name, reporter.seconds(name) * 1000);
+    }
+    std::printf("%-40s %8.2f ms (goal: below 16 ms)\n", "TypeOnLongAccentedLineWrapped",
+                reporter.seconds("TypeOnLongAccentedLineWrapped") * 1000);
     peerInstance.reset();
     oursInstance.reset();
     benchmark::Shutdown();

@@ -75,6 +75,10 @@ void AtomicFileWriter::ensureOpen()
     const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         fail(systemReason(EISDIR));
+    // A device, pipe or socket is never replaced by a file: renaming over /dev/null as
+    // root would take the device away from every program.
+    if (exists && !S_ISREG(existing.st_mode))
+        fail(QStringLiteral("not a regular file"));
 
     const QFileInfo info(target_);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
@@ -126,9 +130,43 @@ void AtomicFileWriter::write(const char* data, qint64 size)
     }
 }
 
+void AtomicFileWriter::skip(qint64 size)
+{
+    ensureOpen();
+    if (size > 0 && ::lseek(fd_, off_t(size), SEEK_CUR) < 0)
+        fail(systemReason(errno));
+}
+
+bool AtomicFileWriter::keepBackup(const QByteArray& target)
+{
+    struct stat existing {};
+    if (backupPath_.isEmpty() || ::stat(target.constData(), &existing) != 0)
+        return false;
+    const QByteArray backup = QFile::encodeName(QFileInfo(backupPath_).absoluteFilePath());
+    if (::unlink(backup.constData()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(tempPath_).constData());
+        fail(QStringLiteral("cannot replace the back-up %1: %2").arg(backupPath_, systemReason(error)));
+    }
+    if (::link(target.constData(), backup.constData()) == 0)
+        return false;
+    // No hard links here (or too many): the old file itself becomes the back-up; the
+    // rename that follows puts the new one in its place at once.
+    if (::rename(target.constData(), backup.constData()) != 0) {
+        const int error = errno;
+        ::unlink(QFile::encodeName(tempPath_).constData());
+        fail(QStringLiteral("cannot keep the back-up %1: %2").arg(backupPath_, systemReason(error)));
+    }
+    return true;
+}
+
 void AtomicFileWriter::commit()
 {
     ensureOpen();
+    // A hole at the end needs the length set; otherwise this changes nothing.
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end >= 0 && ::ftruncate(fd_, end) != 0)
+        fail(systemReason(errno));
     if (::fsync(fd_) != 0 && errno != EINVAL)
         fail(systemReason(errno));
     const int fd = fd_;
@@ -142,9 +180,13 @@ void AtomicFileWriter::commit()
     if (tempPath_.isEmpty())
         return;   // written in place
     const QByteArray temp = QFile::encodeName(tempPath_);
-    if (::rename(temp.constData(), QFile::encodeName(target_).constData()) != 0) {
+    const QByteArray target = QFile::encodeName(target_);
+    const bool movedAway = keepBackup(target);
+    if (::rename(temp.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
+        if (movedAway)
+            ::rename(QFile::encodeName(QFileInfo(backupPath_).absoluteFilePath()).constData(), target.constData());
         fail(systemReason(error));
     }
     // Make the rename itself durable.

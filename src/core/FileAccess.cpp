@@ -119,6 +119,48 @@ QByteArray RegularFileReader::readAll()
     return data;
 }
 
+qint64 RegularFileReader::readAt(qint64 offset, char* buffer, qint64 max) const
+{
+    qint64 got = 0;
+    while (got < max) {
+        const ssize_t n = ::pread(fd_, buffer + got, size_t(qMin<qint64>(max - got, 1 << 30)), off_t(offset + got));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EFileError(QStringLiteral("Error reading file \"%1\". %2").arg(path_, systemReason(errno)));
+        }
+        got += n;
+    }
+    return got;
+}
+
+qint64 RegularFileReader::seekFor(qint64 from, int whence) const
+{
+    // read() goes on from where it was.
+    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t at = ::lseek(fd_, off_t(from), whence);
+    const int error = errno;
+    ::lseek(fd_, position, SEEK_SET);
+    if (at >= 0)
+        return qint64(at);
+    // ENXIO: nothing but a hole follows; anything else: the file system cannot say.
+    if (whence == SEEK_DATA)
+        return error == ENXIO ? qMax(from, size_) : from;
+    return qMax(from, size_);
+}
+
+qint64 RegularFileReader::nextData(qint64 from) const
+{
+    return seekFor(from, SEEK_DATA);
+}
+
+qint64 RegularFileReader::nextHole(qint64 from) const
+{
+    return seekFor(from, SEEK_HOLE);
+}
+
 QByteArray ReadRegularFile(const QString& path)
 {
     RegularFileReader reader(path);

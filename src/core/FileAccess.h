@@ -52,9 +52,18 @@ public:
     qint64 read(char* buffer, qint64 max);
     // The whole file (a file that grows while it is read gives what is there at the end).
     QByteArray readAll();
+    // Up to max bytes from offset, without moving the position read() uses; fewer only
+    // at the end of the file. Throws EFileError on a read error.
+    qint64 readAt(qint64 offset, char* buffer, qint64 max) const;
+    // Where the next data at or after from starts, and where the next hole starts (the
+    // end of the file counts as a hole), so that a sparse file's holes can be skipped.
+    // A file system that cannot tell reports data everywhere.
+    qint64 nextData(qint64 from) const;
+    qint64 nextHole(qint64 from) const;
 
 private:
     [[noreturn]] void fail(int error) const;
+    qint64 seekFor(qint64 from, int whence) const;
 
     QString path_;
     int fd_ = -1;

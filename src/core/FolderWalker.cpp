@@ -94,6 +94,34 @@ bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries, QStrin
     return true;
 }
 
+bool FolderHasEntry(const QString& folder, const std::function<bool(const FolderEntry&)>& accept)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir);
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    bool found = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+            continue;
+        if (!accept) {
+            found = true;
+            break;
+        }
+        FolderEntry entry;
+        entry.name = QFile::decodeName(e->d_name);
+        entry.path = prefix + entry.name;
+        entry.type = typeOf(fd, e);
+        if (accept(entry)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 bool FolderWalk::run(const QString& root) const
 {
     struct Level {

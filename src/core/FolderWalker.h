@@ -44,6 +44,10 @@ bool IsWritableByUser(const QString& path);
 // them. False, with the system's reason in error, when the folder cannot be read.
 bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries, QString* error = nullptr);
 
+// Whether the folder holds an entry that accept takes (any entry when accept is empty),
+// reading no further than the first such entry; false when it cannot be read.
+bool FolderHasEntry(const QString& folder, const std::function<bool(const FolderEntry&)>& accept = {});
+
 enum class WalkAction { Continue, Skip, Stop };
 
 // Walks a folder tree depth first, each folder's entries in the file system's order, a

@@ -103,12 +103,24 @@ bool SettingsFile::hasKey(const QString& section, const QString& key) const
 QString SettingsFile::readString(const QString& section, const QString& key,
                                  const QString& defaultValue) const
 {
+    return readValue(section, key, defaultValue, true);
+}
+
+QString SettingsFile::readRawString(const QString& section, const QString& key,
+                                    const QString& defaultValue) const
+{
+    return readValue(section, key, defaultValue, false);
+}
+
+QString SettingsFile::readValue(const QString& section, const QString& key, const QString& defaultValue,
+                                bool unquote) const
+{
     const qsizetype i = findKey(section, key);
     if (i < 0)
         return defaultValue;
     const QByteArray& raw = lines_[i].raw;
     QByteArray value = trimmedBlanks(QByteArrayView(raw).sliced(raw.indexOf('=') + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+    if (unquote && value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
         && value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
     QString text = QString::fromUtf8(value);

@@ -26,6 +26,9 @@ public:
     bool hasKey(const QString& section, const QString& key) const;
     // The raw value after trimming, unquoting and the 2047-character cut, or defaultValue.
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // The same with the quotes kept: for values whose quotes belong to them (a command
+    // line such as "\"/opt/my tools/run\" \"%filename%\"").
+    QString readRawString(const QString& section, const QString& key, const QString& defaultValue) const;
     qint32 readInteger(const QString& section, const QString& key, qint32 defaultValue) const;
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
@@ -55,6 +58,7 @@ private:
         QByteArray raw;     // the line as stored, without its line break
         QString name;       // section or key name, trimmed
     };
+    QString readValue(const QString& section, const QString& key, const QString& defaultValue, bool unquote) const;
     // Index of the line holding key in the first matching section that has it, or -1.
     qsizetype findKey(const QString& section, const QString& key) const;
     void parse(const QByteArray& data);

@@ -7,10 +7,13 @@
 #include "core/SettingsStore.h"
 #include "documents/EditorAppearance.h"
 #include "documents/RecentFiles.h"
+#include "documents/RemoteDocument.h"
 #include "documents/TEditForm.h"
 #include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
 #include "editor/VirtualKeys.h"
+#include "encoding/EncodedDocument.h"
+#include "encoding/FormatCommands.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/TCustomHighlighter.h"
 #include "shell/TDocumentTabBar.h"
@@ -55,13 +58,7 @@ DocumentCommands::~DocumentCommands() = default;
 template <typename F>
 void DocumentCommands::guarded(F command)
 {
-    try {
-        command();
-    } catch (const ENorvelError& e) {
-        frame_.dialogs().error(&frame_, e.message());
-    } catch (const std::exception& e) {
-        frame_.dialogs().error(&frame_, QString::fromLocal8Bit(e.what()));
-    }
+    RunShowingErrors(frame_.dialogs(), &frame_, command);
 }
 
 // ---- creating and opening -------------------------------------------------------------
@@ -75,6 +72,7 @@ TEditForm* DocumentCommands::createForm()
     connect(form, &TEditForm::closeRequested, this, [this](TEditForm* f, bool* allowed) { *allowed = mayClose(*f); });
     connect(form, &TEditForm::closed, this, &DocumentCommands::formClosed);
     form->setContextMenu(frame_.editorMenu());
+    frame_.formatCommands().attach(*form);
 
     // A document's keystrokes: the defaults without Shift+Backspace, Shift+Enter and F1.
     TEditorKeyStrokes& keys = form->engine().Keystrokes();
@@ -138,7 +136,7 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
         return nullptr;
     }
     for (TEditForm* open : frame_.documents())
-        if (open->hasFile() && SamePath(open->DocumentFileName(), fileName)) {
+        if (open->hasFile() && !open->isRemote() && SamePath(open->DocumentFileName(), fileName)) {
             frame_.dialogs().error(&frame_, QStringLiteral("File already opened!"));
             return nullptr;
         }
@@ -155,7 +153,7 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
         frame_.openFolder = frame_.saveFolder = QFileInfo(fileName).absolutePath();
     guarded([&] {
         TCustomEditor& e = form->engine();
-        e.Lines().LoadFromFile(fileName);
+        form->encoding().load(fileName);
         e.SetCaretXY({1, 1});
         e.SetModified(false);
     });
@@ -165,24 +163,29 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
 
 void DocumentCommands::chooseHighlighter(TEditForm& form)
 {
-    form.setHighlighter(
-        HighlighterForExtension(&frame_.catalogue(), fileExtension(form.DocumentFileName())));
+    const TEditorStringList& lines = form.engine().Lines();
+    form.setHighlighter(HighlighterForFile(&frame_.catalogue(), form.DocumentFileName(),
+                                           lines.Count() > 0 ? lines.LineView(0) : QByteArrayView()));
 }
 
 // ---- saving -------------------------------------------------------------------------------------
 
-void DocumentCommands::writeLines(TEditForm& form, const QString& fileName)
+bool DocumentCommands::writeLines(TEditForm& form, const QString& fileName)
 {
-    form.engine().Lines().SaveToFile(fileName);
+    return form.encoding().save(fileName, fileName == form.DocumentFileName());
 }
 
 bool DocumentCommands::SaveDocument(TEditForm& form)
 {
+    // ---- remote: the text goes back to its server ----
+    if (form.isRemote())
+        return remoteHandler_ && remoteHandler_->saveRemote(form);
     if (!form.hasFile())
         return SaveDocumentAs(form);
     bool saved = false;
     guarded([&] {
-        writeLines(form, form.DocumentFileName());
+        if (!writeLines(form, form.DocumentFileName()))
+            return;
         chooseHighlighter(form);
         form.engine().SetModified(false);
         saved = true;
@@ -214,9 +217,12 @@ bool DocumentCommands::SaveDocumentAs(TEditForm& form)
 void DocumentCommands::SaveAll()
 {
     for (TEditForm* form : frame_.documents()) {
-        if (form->hasFile())
+        if (form->isRemote())
+            SaveDocument(*form);
+        else if (form->hasFile())
             guarded([&] {
-                writeLines(*form, form->DocumentFileName());
+                if (!writeLines(*form, form->DocumentFileName()))
+                    return;
                 chooseHighlighter(*form);
                 form->engine().SetModified(false);
             });
@@ -288,19 +294,44 @@ void DocumentCommands::Reload(TEditForm& form)
     if (frame_.dialogs().askOkCancel(&frame_, QStringLiteral("Do you want to reload this file and lose all changes?"))
         != UserDialogs::Ok)
         return;
+    // ---- remote: downloaded again ----
+    if (form.isRemote()) {
+        if (remoteHandler_) remoteHandler_->reloadRemote(form);
+        return;
+    }
     if (!QFileInfo(form.DocumentFileName()).isFile()) {
         frame_.dialogs().error(&frame_, QStringLiteral("Error! File does not exist!"));
         return;
     }
+    reloadFrom(form, form.DocumentFileName());
+}
+
+void DocumentCommands::reloadFrom(TEditForm& form, const QString& fileName)
+{
     guarded([&] {
-        form.engine().Lines().LoadFromFile(form.DocumentFileName());
+        form.encoding().reload(fileName);
         form.engine().SetModified(false);
     });
 }
 
+namespace {
+// A remote document's back-ups go to the settings folder under its remote name part
+// alone: never to a local path made of names the server supplied.
+QString backupBase(const TEditForm& form)
+{
+    if (!form.isRemote())
+        return form.DocumentFileName();
+    QString name = form.remote()->path.section(u'/', -1);
+    name.replace(u':', u'_');
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("remote");
+    return SettingsFolder() + QStringLiteral("/ftp-") + name;
+}
+} // namespace
+
 QString DocumentCommands::MakeBackup(TEditForm& form)
 {
-    const QString name = form.DocumentFileName() + u'.' +
+    const QString name = backupBase(form) + u'.' +
                          FormatDateTimePattern(QStringLiteral("yyy-mm-dd_hh.nn.ss"), QDateTime::currentDateTime()) +
                          QStringLiteral(".bak");
     writeLines(form, name);
@@ -314,7 +345,7 @@ void DocumentCommands::autoBackup()
         return;
     // A document without a file is backed up in the settings folder, which is writable,
     // unlike whatever the process's current folder happens to be.
-    const QString name = form->hasFile() ? form->DocumentFileName() + QStringLiteral(".bak")
+    const QString name = form->hasFile() ? backupBase(*form) + QStringLiteral(".bak")
                                          : SettingsFolder() + QStringLiteral("/Untitled.bak");
     try {
         writeLines(*form, name);

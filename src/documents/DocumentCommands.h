@@ -5,6 +5,7 @@
 #include <QString>
 
 class QTimer;
+class RemoteDocumentHandler;
 class SettingsFile;
 class TEditForm;
 class TFrameForm;
@@ -41,10 +42,19 @@ public:
     // The save prompt of a document window; true when it may close.
     bool mayClose(TEditForm& form);
 
+    // ---- remote documents --------------------------------------------------------------
+    // Saves and reloads of remote documents go to handler (the FTP commands).
+    void setRemoteHandler(RemoteDocumentHandler* handler) { remoteHandler_ = handler; }
+    // Writes the document's text to fileName as a save of the document writes it.
+    void writeCopy(TEditForm& form, const QString& fileName) { writeLines(form, fileName); }
+    // Replaces the document's text with fileName's, unmodified (what Reload does).
+    void reloadFrom(TEditForm& form, const QString& fileName);
+
 private:
     TEditForm* createForm();
     void chooseHighlighter(TEditForm& form);
-    void writeLines(TEditForm& form, const QString& fileName);
+    // False when the user declined a save that would lose characters.
+    bool writeLines(TEditForm& form, const QString& fileName);
     void formClosed(TEditForm* form);
     // Runs a command, showing any error it raises.
     template <typename F>
@@ -52,4 +62,5 @@ private:
 
     TFrameForm& frame_;
     QTimer* backupTimer_;
+    RemoteDocumentHandler* remoteHandler_ = nullptr;
 };

@@ -7,6 +7,7 @@
 RecentFiles::RecentFiles(TFrameForm& frame) : frame_(frame), menu_(QStringLiteral("Open Recent"))
 {
     menu_.setObjectName(QStringLiteral("Reopen"));
+    menu_.menuAction()->setEnabled(false);
 }
 
 QAction* RecentFiles::itemFor(const QString& path)
@@ -27,10 +28,16 @@ QStringList RecentFiles::paths() const
 
 void RecentFiles::load()
 {
-    const SettingsFile settings(SettingsFilePath());
-    const int count = settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0);
-    for (int i = 0; i < count; ++i)
-        menu_.addAction(itemFor(settings.readString(QStringLiteral("MRU"), QString::number(i), {})));
+    // Every stored entry comes back (also beyond seven), each path once.
+    QStringList seen;
+    for (const QString& path : SettingsFile(SettingsFilePath()).readList(QStringLiteral("MRU")))
+        if (!path.isEmpty() && !seen.contains(path)) {
+            seen << path;
+            menu_.addAction(itemFor(path));
+        }
+    // Disabled while empty: a submenu once popped up empty is never shown again by Qt,
+    // however many entries come later.
+    menu_.menuAction()->setEnabled(!menu_.isEmpty());
 }
 
 void RecentFiles::add(const QString& path)
@@ -51,14 +58,17 @@ void RecentFiles::add(const QString& path)
     }
     QAction* first = menu_.actions().isEmpty() ? nullptr : menu_.actions().first();
     menu_.insertAction(first, itemFor(path));
+    menu_.menuAction()->setEnabled(true);
 }
 
 void RecentFiles::save() const
 {
+    // The section is written whole: a count kept higher than the menu would bring back
+    // stale entries, duplicates of the ones moved to the top, at the next start.
     SettingsFile settings(SettingsFilePath());
     const QStringList list = paths();
-    if (settings.readInteger(QStringLiteral("MRU"), QStringLiteral("Count"), 0) < list.size())
-        settings.writeInteger(QStringLiteral("MRU"), QStringLiteral("Count"), int(list.size()));
+    settings.eraseSection(QStringLiteral("MRU"));
+    settings.writeInteger(QStringLiteral("MRU"), QStringLiteral("Count"), int(list.size()));
     for (int i = 0; i < list.size(); ++i)
         settings.writeString(QStringLiteral("MRU"), QString::number(i), list[i]);
     settings.save();

@@ -6,8 +6,9 @@
 
 class TFrameForm;
 
-// Stored in section "MRU" ("Count", then keys "0", "1", ...). Every stored entry is loaded;
-// a run adds at most RecentFilesMax entries; the stored count is never lowered.
+// Stored in section "MRU" ("Count", then keys "0", "1", ...). Every stored entry is loaded
+// (each path once); a run adds at most RecentFilesMax entries; saving writes the menu's
+// entries and nothing else.
 class RecentFiles {
 public:
     static constexpr int RecentFilesMax = 7;

@@ -2,6 +2,7 @@
 
 #include "documents/EditorAppearance.h"
 #include "editor/TCustomEditor.h"
+#include "encoding/EncodedDocument.h"
 #include "editor/view/TBracketHighlight.h"
 #include "editor/view/TEditor.h"
 
@@ -12,7 +13,8 @@
 #include <QVBoxLayout>
 
 TEditForm::TEditForm(QWidget* parent)
-    : QWidget(parent), editor_(new TEditor(this)), brackets_(new TBracketHighlight(*editor_)), fullBar_(new QToolBar(this))
+    : QWidget(parent), editor_(new TEditor(this)), brackets_(new TBracketHighlight(*editor_)),
+      encoding_(new EncodedDocument(editor_->engine())), fullBar_(new QToolBar(this))
 {
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -32,6 +34,14 @@ TEditForm::TEditForm(QWidget* parent)
 TEditForm::~TEditForm()
 {
     brackets_.reset();   // it hooks the editor and must go first
+    encoding_.reset();
+}
+
+void TEditForm::addBanner(QWidget* banner)
+{
+    banner->setParent(this);
+    // Above the text, below the full-screen toolbar.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(editor_), banner);
 }
 
 void TEditForm::setHighlighter(TCustomHighlighter* highlighter)

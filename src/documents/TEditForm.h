@@ -1,12 +1,15 @@
 // A document window: one open text with its editor, its file name and its per-document switches.
 #pragma once
 
+#include "documents/RemoteDocument.h"
 #include "highlight/ColorRef.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class EncodedDocument;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
@@ -29,12 +32,22 @@ public:
 
     TEditor& editor() const { return *editor_; }
     TCustomEditor& engine() const;
+    // The encoding the document's file is read and written in.
+    EncodedDocument& encoding() const { return *encoding_; }
+    // Shows a bar above the text (notices about the file); the form takes it over.
+    void addBanner(QWidget* banner);
     // Attaches a highlighter (or none) so that its attribute changes repaint the editor.
     void setHighlighter(TCustomHighlighter* highlighter);
 
     const QString& DocumentFileName() const { return fileName_; }
-    void SetDocumentFileName(const QString& name) { fileName_ = name; }
+    // A new name makes the document local again (see setRemote).
+    void SetDocumentFileName(const QString& name) { fileName_ = name; remote_.reset(); }
     bool hasFile() const { return fileName_ != Untitled; }
+
+    // ---- remote documents: the name is then "ftp://host/path", never a local path -----
+    bool isRemote() const { return remote_.has_value(); }
+    const std::optional<RemoteOrigin>& remote() const { return remote_; }
+    void setRemote(const RemoteOrigin& origin) { remote_ = origin; }
 
     QString caption() const { return caption_; }
     // Sets the caption, and the title of the window that holds the form.
@@ -76,9 +89,11 @@ protected:
 private:
     TEditor* editor_;
     std::unique_ptr<TBracketHighlight> brackets_;
+    std::unique_ptr<EncodedDocument> encoding_;   // refers to the editor, so it goes first
     QMenu* contextMenu_ = nullptr;
     QToolBar* fullBar_;
     QString fileName_ = Untitled;
+    std::optional<RemoteOrigin> remote_;
     QString caption_;
     QMdiSubWindow* subWindow_ = nullptr;
     bool closed_ = false;

@@ -1,13 +1,16 @@
 #include "editor/TCustomEditor.h"
 #include "editor/PaintLockGuard.h"
 
+#include "editor/DisplayColumns.h"
 #include "editor/EditorCommands.h"
+#include "editor/GraphemeClusters.h"
 #include "editor/MemoryAdvice.h"
 #include "editor/TEditorEditing.h"
 #include "editor/TEditorUndoReplay.h"
 #include "highlight/HighlighterScan.h"
 #include "highlight/TCustomHighlighter.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -149,12 +152,35 @@ void TCustomEditor::linesPut(int index, int count)
 
 void TCustomEditor::statusChanged(TStatusChanges changes)
 {
+    if (paintLock_ == 0)
+        repaintChangedSelection();
     statusChanges_ |= changes;
     if (paintLock_ == 0 && statusChanges_ != 0 && OnStatusChange) {
         const TStatusChanges report = statusChanges_;
         statusChanges_ = 0;
         OnStatusChange(this, report);
     }
+}
+
+void TCustomEditor::repaintChangedSelection()
+{
+    const bool any = SelAvail();
+    const ShownSelection now{any, any ? SelectionStart() : TBufferCoord{}, any ? SelectionFinish() : TBufferCoord{},
+                             selectionMode_};
+    const ShownSelection was = shownSelection_;
+    if (now == was)
+        return;
+    shownSelection_ = now;
+    if (was.any && now.any && was.mode == now.mode && now.mode != smColumn
+        && (was.start == now.start || was.finish == now.finish)) {
+        // One end moved: only the lines between its old and new place change.
+        const TBufferCoord a = was.start == now.start ? was.finish : was.start;
+        const TBufferCoord b = was.start == now.start ? now.finish : now.start;
+        invalidateLines(qMin(a.LineNumber, b.LineNumber), qMax(a.LineNumber, b.LineNumber));
+        return;
+    }
+    if (was.any) invalidateLines(was.start.LineNumber, was.finish.LineNumber);
+    if (now.any) invalidateLines(now.start.LineNumber, now.finish.LineNumber);
 }
 
 void TCustomEditor::IncPaintLock()
@@ -246,11 +272,20 @@ void TCustomEditor::SetVisibleArea(int columns, int rows)
     if (columns == visibleColumns_ && rows == visibleRows_)
         return;
     PaintLockGuard lock(*this);
+    // Rewrapping renumbers the rows: the view keeps its top line, and the caret's line
+    // when it was in view.
+    const int topLine = RowToLine(topRow_);
+    const int caretRow = DisplayXY().Row;
+    const bool caretShown = caretRow >= topRow_ && caretRow < topRow_ + qMax(visibleRows_, 1);
     visibleColumns_ = columns;
     visibleRows_ = rows;
     if (wrap_) {
         wrap_->DisplayChanged();
         invalidateAll();
+        if (topLine <= lines_.Count())
+            SetTopRow(LineToRow(topLine));
+        if (caretShown)
+            ensureCaretVisible(false);
     }
     if (!HasOption(eoScrollPastEof) && topRow_ > maxTopRow()) SetTopRow(maxTopRow());
     if (leftColumn_ > maxLeftColumn()) SetLeftColumn(maxLeftColumn());
@@ -456,49 +491,45 @@ void TCustomEditor::ensureCaretVisible(bool centre)
 
 int TCustomEditor::CharIndexToColumn(int line, int charIndex) const
 {
-    const QByteArrayView text = lines_.LineView(line - 1);
     const qsizetype target = qMax(charIndex, 1) - 1;
-    qint64 column = 0;
-    qsizetype i = 0;
-    while (i < target && i < text.size()) {
-        if (text[i] == '\t') {
-            column += tabWidth_ - column % tabWidth_;
-            ++i;
-        } else if (static_cast<unsigned char>(text[i]) < 0x80 || !charset_->isUtf8()) {
-            ++column;
-            ++i;
-        } else {
-            int n;
-            column += CharacterSet::cellWidth(charset_->decode(text, i, &n));
-            i += n;
-        }
-    }
-    if (target > i)
-        column += target - i;   // virtual space
+    if (lines_.OneCellPerByte(line - 1))
+        return int(qMin<qint64>(qint64(target) + 1, INT_MAX));
+    const QByteArrayView text = lines_.LineView(line - 1);
+    // A position inside a cluster counts as after it, as the caret never stands there.
+    const DisplayColumnsStop stop = ColumnsUpTo(text, tabWidth_, utf8Set(), target, -1, columnWalkStart(line, target, -1));
+    rememberColumnWalk(line, stop);
+    qint64 column = stop.column;
+    if (stop.byte >= text.size() && target > text.size())
+        column += target - text.size();   // virtual space
     return int(qMin<qint64>(column + 1, INT_MAX));
+}
+
+DisplayColumnsStop TCustomEditor::columnWalkStart(int line, qsizetype byte, qint64 column) const
+{
+    const ColumnWalk& w = columnWalk_;
+    if (w.line == line && w.stamp == lines_.ChangeStamp() && w.tabWidth == tabWidth_ && w.charset == charset_
+        && (byte < 0 || w.stop.byte <= byte) && (column < 0 || w.stop.column <= column))
+        return w.stop;
+    return {};
+}
+
+void TCustomEditor::rememberColumnWalk(int line, DisplayColumnsStop stop) const
+{
+    columnWalk_ = {line, lines_.ChangeStamp(), tabWidth_, charset_, stop};
 }
 
 int TCustomEditor::ColumnToCharIndex(int line, int column) const
 {
+    if (lines_.OneCellPerByte(line - 1))
+        return qMax(column, 1);
     const QByteArrayView text = lines_.LineView(line - 1);
     const qint64 target = qMax(column, 1) - 1;
-    qint64 running = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        int length = 1;
-        int width;
-        if (text[i] == '\t')
-            width = tabWidth_ - int(running % tabWidth_);
-        else if (static_cast<unsigned char>(text[i]) < 0x80 || !charset_->isUtf8())
-            width = 1;
-        else
-            width = CharacterSet::cellWidth(charset_->decode(text, i, &length));
-        if (running + width > target)
-            return int(i + 1);   // inside a tab or a wide character: before it
-        running += width;
-        i += length;
-    }
-    return int(qMin<qint64>(i + (target - running) + 1, INT_MAX));
+    // A column inside a tab or a wide character gives the position before it.
+    const DisplayColumnsStop stop = ColumnsUpTo(text, tabWidth_, utf8Set(), -1, target, columnWalkStart(line, -1, target));
+    rememberColumnWalk(line, stop);
+    if (stop.byte < text.size())
+        return int(stop.byte + 1);
+    return int(qMin<qint64>(text.size() + (target - stop.column) + 1, INT_MAX));
 }
 
 DisplayCoord TCustomEditor::BufferToDisplayPos(TBufferCoord p) const
@@ -581,9 +612,9 @@ void TCustomEditor::placeCaret(TBufferCoord p)
     if (!(HasOption(eoScrollPastEol) && HasOption(eoAutoSizeMaxScrollWidth)))
         p.CharIndex = qMin(p.CharIndex, limit);
     p.CharIndex = qMax(p.CharIndex, 1);
-    // A caret never stands inside a multi-byte character.
+    // A caret never stands inside a character, nor between a letter and its marks.
     if (p.CharIndex - 1 < text.size())
-        p.CharIndex = int(charset_->charStart(text, p.CharIndex - 1)) + 1;
+        p.CharIndex = int(GraphemeClusters::start(*charset_, text, p.CharIndex - 1)) + 1;
 
     if (p == caret_) {
         lastCaretColumn_ = BufferToDisplayPos(caret_).Column;
@@ -654,7 +685,7 @@ void TCustomEditor::SetSelectionEnd(TBufferCoord p)
     p = clampSelectionPoint(p);
     const QByteArrayView text = lines_.LineView(p.LineNumber - 1);
     if (p.CharIndex - 1 < text.size())
-        p.CharIndex = int(charset_->charStart(text, p.CharIndex - 1)) + 1;
+        p.CharIndex = int(GraphemeClusters::start(*charset_, text, p.CharIndex - 1)) + 1;
     if (p == end_)
         return;
     if (selectionMode_ == smColumn) {
@@ -698,8 +729,10 @@ void TCustomEditor::MoveCaretExtending(TBufferCoord before, TBufferCoord after, 
     if (extend) {
         if (!SelAvail())
             SetSelectionAnchor(before);
+        // A vertical extension of a column block that would have no width selects one
+        // column; a block that has a width keeps it.
         TBufferCoord end = after;
-        if (selectionMode_ == smColumn && before.CharIndex == after.CharIndex)
+        if (selectionMode_ == smColumn && anchor_.CharIndex == after.CharIndex)
             end.CharIndex = after.CharIndex + 1;
         SetSelectionEnd(end);
     } else {
@@ -789,8 +822,10 @@ QByteArray TCustomEditor::selectedText(bool padColumns) const
             const QByteArrayView text = lines_.LineView(line - 1);
             auto bound = [&](int ci) {
                 qsizetype b = ci - 1;
-                if (b < text.size() && charset_->isContinuation(text, b))
-                    b = charset_->nextChar(text, charset_->charStart(text, b));
+                if (b < text.size()) {
+                    const GraphemeClusters::Cluster c = GraphemeClusters::at(*charset_, text, b);
+                    if (c.start != b) b = c.start + c.length;   // a cut inside a cluster moves past it
+                }
                 return b;
             };
             const qsizetype from = bound(left), to = bound(right);
@@ -829,12 +864,18 @@ TByteSet TCustomEditor::BreakChars() const
 
 namespace {
 
+// A combining mark, joiner or modifier is of its cluster's class: a word is never cut
+// between a letter and its marks.
 bool classify(const CharacterSet& cs, const TByteSet& set, QByteArrayView line, qsizetype i)
 {
     if (i < 0 || i >= line.size())
         return false;
-    const auto b = static_cast<unsigned char>(line[i]);
+    auto b = static_cast<unsigned char>(line[i]);
     if (b < 0x80 || !cs.isUtf8())
+        return set.contains(b);
+    i = GraphemeClusters::start(cs, line, i);
+    b = static_cast<unsigned char>(line[i]);
+    if (b < 0x80)
         return set.contains(b);
     return cs.isLetterOrDigit(cs.decode(line, i));
 }
@@ -1070,6 +1111,21 @@ TBufferCoord TCustomEditor::GetMatchingBracket(TBufferCoord p) const
     const qsizetype k = found - Pairs;
     const bool opening = k % 2 == 0;
     const char partner = Pairs[opening ? k + 1 : k - 1];
+    // Brackets in strings and comments do not count. Each line's tokens are looked at
+    // once, when the first bracket on it turns up, however many brackets it holds.
+    int maskedLine = 0;
+    std::vector<std::pair<int, int>> notCode;   // [start, end) byte ranges, in order
+    auto isCode = [&](int line, qsizetype byte) {
+        if (!highlighter_)
+            return true;
+        if (line != maskedLine) {
+            maskedLine = line;
+            notCode = nonCodeRanges(line);
+        }
+        auto it = std::upper_bound(notCode.begin(), notCode.end(), byte,
+                                   [](qsizetype b, const std::pair<int, int>& r) { return b < r.first; });
+        return it == notCode.begin() || byte >= std::prev(it)->second;
+    };
     int level = 1;
     int line = p.LineNumber;
     qsizetype i = at;
@@ -1094,7 +1150,7 @@ TBufferCoord TCustomEditor::GetMatchingBracket(TBufferCoord p) const
         const char c = current[i];
         if (c != bracket && c != partner)
             continue;
-        if (!isCodeAt({int(i) + 1, line}))
+        if (!isCode(line, i))
             continue;
         if (c == bracket) {
             ++level;
@@ -1102,6 +1158,30 @@ TBufferCoord TCustomEditor::GetMatchingBracket(TBufferCoord p) const
             return {int(i) + 1, line};
         }
     }
+}
+
+std::vector<std::pair<int, int>> TCustomEditor::nonCodeRanges(int line) const
+{
+    std::vector<std::pair<int, int>> ranges;
+    if (!highlighter_ || line < 1 || line > lines_.Count())
+        return ranges;
+    const THighlighterAttributes* strings = highlighter_->DefaultAttribute(darString);
+    const THighlighterAttributes* comments = highlighter_->DefaultAttribute(darComment);
+    if (line == 1) highlighter_->ClearScanState();
+    else highlighter_->RestoreScanState(lines_.LineRange(line - 2));
+    const QByteArrayView text = ScannedPart(lines_.LineView(line - 1));
+    highlighter_->BeginLine(text, line - 1);
+    while (!highlighter_->AtLineEnd()) {
+        const int start = highlighter_->TokenStart();
+        const THighlighterAttributes* attribute = highlighter_->TokenAttribute();
+        highlighter_->Advance();
+        const int end = highlighter_->AtLineEnd() ? int(text.size()) : highlighter_->TokenStart();
+        if (attribute && (attribute == strings || attribute == comments)) {
+            if (!ranges.empty() && ranges.back().second == start) ranges.back().second = end;
+            else ranges.emplace_back(start, end);
+        }
+    }
+    return ranges;
 }
 
 // ---- word wrap ------------------------------------------------------------------------------------
@@ -1132,21 +1212,9 @@ void TCustomEditor::SetWordWrap(bool wrap)
 
 int TCustomEditor::DisplayWidth(QByteArrayView text) const
 {
-    qint64 column = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        if (text[i] == '\t') {
-            column += tabWidth_ - column % tabWidth_;
-            ++i;
-        } else if (static_cast<unsigned char>(text[i]) < 0x80 || !charset_->isUtf8()) {
-            ++column;
-            ++i;
-        } else {
-            int n;
-            column += CharacterSet::cellWidth(charset_->decode(text, i, &n));
-            i += n;
-        }
-    }
-    return int(qMin<qint64>(column, INT_MAX));
+    if (IsAsciiWithoutTabs(text))
+        return int(text.size());
+    return int(qMin<qint64>(ColumnsUpTo(text, tabWidth_, utf8Set()).column, INT_MAX));
 }
 
 QByteArray TCustomEditor::TrimmedLine(QByteArrayView line) const
@@ -1200,11 +1268,13 @@ bool TCustomEditor::CanPaste() const
 void TCustomEditor::Undo()
 {
     TEditorUndoReplay(*this).undo();
+    if (OnUndoRedo) OnUndoRedo(this, false);
 }
 
 void TCustomEditor::Redo()
 {
     TEditorUndoReplay(*this).redo();
+    if (OnUndoRedo) OnUndoRedo(this, true);
 }
 
 void TCustomEditor::ClearUndo()
@@ -1283,16 +1353,6 @@ void TCustomEditor::SetHighlighter(TCustomHighlighter* highlighter)
     invalidateAll();
 }
 
-bool TCustomEditor::isCodeAt(TBufferCoord p) const
-{
-    if (!highlighter_)
-        return true;
-    const TTokenAtPosition token = AttributeAtPosition(lines_, highlighter_, p.LineNumber, p.CharIndex);
-    if (!token.found || !token.attribute)
-        return true;
-    return token.attribute != highlighter_->DefaultAttribute(darString)
-           && token.attribute != highlighter_->DefaultAttribute(darComment);
-}
 
 // ---- view support ---------------------------------------------------------------------------------
 

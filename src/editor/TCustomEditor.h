@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/CharacterSet.h"
+#include "editor/DisplayColumns.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorTypes.h"
 #include "editor/IEditorBufferPlugin.h"
@@ -21,6 +22,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCustomHighlighter;
 class TCustomEditor;
@@ -266,6 +269,9 @@ public:
     // ---- undo --------------------------------------------------------------------------
     void Undo();
     void Redo();
+    // Fires after Undo (redone false) or Redo (true) has run, so that an owner can put back
+    // what it keeps beside the text for the step that moved.
+    std::function<void(TCustomEditor* sender, bool redone)> OnUndoRedo;
     bool CanUndo() const { return !readOnly_ && undoList_.CanUndo(); }
     bool CanRedo() const { return !readOnly_ && redoList_.CanUndo(); }
     void ClearUndo();
@@ -355,6 +361,10 @@ private:
     void linesPut(int index, int count);
 
     void statusChanged(TStatusChanges changes);
+    // Repaints what of the old and the new selection differs from the selection last
+    // shown. Runs whenever no paint lock is held, so a command that sets anchor and end
+    // directly, or a buffer change that collapses the selection, leaves nothing stale.
+    void repaintChangedSelection();
     void setCaretAndSelection(TBufferCoord caret, TBufferCoord anchor, TBufferCoord end);
     TBufferCoord clampSelectionPoint(TBufferCoord p) const;
     void internalSetCaret(TBufferCoord p, bool fromDisplay = false);
@@ -371,8 +381,23 @@ private:
     int scrollRange(TScrollBarKind kind) const;
     TByteSet wordChars() const;
     QByteArray selectedText(bool padColumns) const;
-    // False inside a string or comment token (brackets there do not count).
-    bool isCodeAt(TBufferCoord p) const;
+    // The byte ranges of a line's string and comment tokens, merged and in order.
+    std::vector<std::pair<int, int>> nonCodeRanges(int line) const;
+    // The character set when it is UTF-8 (clusters take their cells), else none (a byte, a column).
+    const CharacterSet* utf8Set() const { return charset_->isUtf8() ? charset_ : nullptr; }
+    // Where the last walk over a line's columns stopped: a conversion further along the
+    // same unchanged line goes on from there (one command asks for the caret's column
+    // many times, and a long line's walk is long).
+    struct ColumnWalk {
+        int line = 0;
+        quint64 stamp = 0;
+        int tabWidth = 0;
+        const CharacterSet* charset = nullptr;
+        DisplayColumnsStop stop;
+    };
+    mutable ColumnWalk columnWalk_;
+    DisplayColumnsStop columnWalkStart(int line, qsizetype byte, qint64 column) const;
+    void rememberColumnWalk(int line, DisplayColumnsStop stop) const;
     TByteSet identChars() const;
     void undoListAdded(TEditorUndoList* list);
     void updateModified();
@@ -398,6 +423,13 @@ private:
     TBufferCoord anchor_;
     TBufferCoord end_;
     TSelectionMode selectionMode_ = smNormal;
+    struct ShownSelection {
+        bool any = false;
+        TBufferCoord start, finish;
+        TSelectionMode mode = smNormal;
+        bool operator==(const ShownSelection&) const = default;
+    };
+    ShownSelection shownSelection_;
 
     int topRow_ = 1;
     int leftColumn_ = 1;

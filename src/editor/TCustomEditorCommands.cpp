@@ -1,5 +1,7 @@
 // The command processor of TCustomEditor and the execution of its view commands.
 #include "editor/TCustomEditor.h"
+
+#include "editor/GraphemeClusters.h"
 #include "editor/PaintLockGuard.h"
 
 #include "editor/EditorCommands.h"
@@ -176,18 +178,20 @@ void TCustomEditor::moveHorizontally(int delta, bool extend)
         if (before.LineNumber < lines_.Count())
             target = {1, before.LineNumber + 1};
     } else if (delta == 1 || delta == -1) {
+        // One grapheme cluster at a time: a letter with its marks, a whole emoji sequence.
         const qsizetype at = before.CharIndex - 1;
         if (delta == 1)
-            target.CharIndex = at < length ? int(charset_->nextChar(text, at)) + 1 : before.CharIndex + 1;
+            target.CharIndex = at < length ? int(GraphemeClusters::next(*charset_, text, at)) + 1 : before.CharIndex + 1;
         else if (at > length)
             target.CharIndex = before.CharIndex - 1;
         else
-            target.CharIndex = qMax(1, int(charset_->prevChar(text, at)) + 1);
+            target.CharIndex = qMax(1, int(GraphemeClusters::previous(*charset_, text, at)) + 1);
     } else {
         target.CharIndex = qMax(1, before.CharIndex + delta);
-        if (target.CharIndex - 1 < length && charset_->isContinuation(text, target.CharIndex - 1)) {
-            const qsizetype start = charset_->charStart(text, target.CharIndex - 1);
-            target.CharIndex = int(delta > 0 ? charset_->nextChar(text, start) : start) + 1;
+        if (target.CharIndex - 1 < length) {
+            const GraphemeClusters::Cluster c = GraphemeClusters::at(*charset_, text, target.CharIndex - 1);
+            if (c.start != target.CharIndex - 1)
+                target.CharIndex = int(delta > 0 ? c.start + c.length : c.start) + 1;
         }
     }
     if (delta > 0 && !pastEol && target.LineNumber == before.LineNumber)

@@ -2,6 +2,7 @@
 
 #include "core/NorvelError.h"
 #include "editor/EditorCommands.h"
+#include "editor/GraphemeClusters.h"
 #include "editor/PaintLockGuard.h"
 #include "editor/TCustomEditor.h"
 
@@ -212,8 +213,10 @@ void TEditorEditing::deleteSelection(bool trimJoined)
             QByteArray text = line(n);
             auto bound = [&](int ci) {
                 qsizetype b = ci - 1;
-                if (b < text.size() && cs.isContinuation(text, b))
-                    b = cs.nextChar(text, cs.charStart(text, b));
+                if (b < text.size()) {
+                    const GraphemeClusters::Cluster cluster = GraphemeClusters::at(cs, text, b);
+                    if (cluster.start != b) b = cluster.start + cluster.length;   // never half a cluster
+                }
                 return qMin(b, text.size());
             };
             const qsizetype a = bound(left), b = bound(right);
@@ -295,8 +298,10 @@ TBufferCoord TEditorEditing::insertText(QByteArrayView text, TSelectionMode mode
             }
             QByteArray t = line(lineNo);
             qsizetype byte = pos - 1;
-            if (byte < t.size() && cs.isContinuation(t, byte))
-                byte = cs.nextChar(t, cs.charStart(t, byte));
+            if (byte < t.size()) {
+                const GraphemeClusters::Cluster cluster = GraphemeClusters::at(cs, t, byte);
+                if (cluster.start != byte) byte = cluster.start + cluster.length;
+            }
             // Spaces that reach the position belong to the recorded insertion.
             const int from = int(qMin<qsizetype>(byte, t.size())) + 1;
             if (k == 0)
@@ -452,30 +457,41 @@ void TEditorEditing::typeBytes(const QByteArray& bytes)
     if (e_.lines_.Count() == 0)
         e_.lines_.Add(QByteArray());
     const TBufferCoord c = e_.caret_;
-    QByteArray text = line(c.LineNumber);
+    // The line is read in place and the new one composed in one copy: typing into a line
+    // of megabytes copies it once.
+    const QByteArrayView current = e_.lines_.LineView(c.LineNumber - 1);
     const CharacterSet& cs = *e_.charset_;
     const bool insert = e_.insertMode_;
-    if (insert && !e_.wrap_ && !e_.HasOption(eoAutoSizeMaxScrollWidth) && c.CharIndex > e_.maxScrollWidth_)
+    // MaxScrollWidth bounds virtual space only: typing within or at the end of a line
+    // longer than that works.
+    if (insert && !e_.wrap_ && !e_.HasOption(eoAutoSizeMaxScrollWidth) && c.CharIndex > e_.maxScrollWidth_
+        && c.CharIndex > current.size() + 1)
         return;
 
     // Fill the gap between the line end and a caret in virtual space.
     TBufferCoord at = c;
     QByteArray fill;
-    const int lineLength = int(text.size());
+    const int lineLength = int(current.size());
     if (c.CharIndex - 1 > lineLength) {
         const int width = c.CharIndex - 1 - lineLength;
-        fill = text.isEmpty() ? blanksFor(e_.CharIndexToColumn(c.LineNumber, c.CharIndex) - 1, true) : spaces(width);
-        text += fill;
-        at.CharIndex = int(text.size()) + 1;
+        fill = current.isEmpty() ? blanksFor(e_.CharIndexToColumn(c.LineNumber, c.CharIndex) - 1, true) : spaces(width);
+        at.CharIndex = lineLength + int(fill.size()) + 1;
     }
     const qsizetype pos = at.CharIndex - 1;
+    QByteArray text;
     QByteArray replaced;
     if (insert) {
-        text.insert(pos, bytes);
+        text.reserve(current.size() + fill.size() + bytes.size());
+        text.append(current.first(qMin<qsizetype>(pos, current.size())));
+        text.append(fill);
+        text.append(bytes);
+        if (pos < current.size()) text.append(current.sliced(pos));
     } else {
+        text = current.toByteArray() + fill;
+        // Each typed character replaces one character as the reader sees it.
         qsizetype endOfReplaced = pos;
-        for (int k = 0; k < cs.toUnicode(bytes).size() && endOfReplaced < text.size(); ++k)
-            endOfReplaced = cs.nextChar(text, endOfReplaced);
+        for (GraphemeClusters::Walker typed(cs, bytes); !typed.atEnd() && endOfReplaced < text.size(); typed.advance())
+            endOfReplaced = GraphemeClusters::next(cs, text, endOfReplaced);
         replaced = text.mid(pos, endOfReplaced - pos);
         text.replace(pos, endOfReplaced - pos, bytes);
     }
@@ -639,7 +655,7 @@ void TEditorEditing::deleteLastChar()
             while (from > 0 && e_.CharIndexToColumn(c.LineNumber, int(from) + 1) > stop) --from;
         }
     } else {
-        from = cs.prevChar(text, before);
+        from = GraphemeClusters::previous(cs, text, before);   // a letter goes with its marks
     }
     QByteArray composed = text;
     QByteArray removed = composed.mid(from, before - from);
@@ -674,7 +690,7 @@ void TEditorEditing::deleteChar()
         e_.undoList_.AddChange(urSilentDeleteAfterCaret, c, {1, c.LineNumber + 1}, "\r\n", smNormal);
     } else {
         const qsizetype at = c.CharIndex - 1;
-        const qsizetype next = e_.charset_->nextChar(text, at);
+        const qsizetype next = GraphemeClusters::next(*e_.charset_, text, at);
         QByteArray composed = text;
         QByteArray removed = composed.mid(at, next - at);
         composed.remove(at, next - at);
@@ -722,7 +738,7 @@ void TEditorEditing::deleteWordOrEol(bool word)
             } else {
                 end = c;
                 if (text[c.CharIndex - 1] != ' ')
-                    end.CharIndex = int(e_.charset_->nextChar(text, c.CharIndex - 1)) + 1;
+                    end.CharIndex = int(GraphemeClusters::next(*e_.charset_, text, c.CharIndex - 1)) + 1;
             }
         }
         const QByteArray endLine = line(end.LineNumber);
@@ -1071,7 +1087,7 @@ void TEditorEditing::caseCommand(TEditorCommand command)
                 return;
             }
             from = caret;
-            to = {int(e_.charset_->nextChar(text, caret.CharIndex - 1)) + 1, caret.LineNumber};
+            to = {int(GraphemeClusters::next(*e_.charset_, text, caret.CharIndex - 1)) + 1, caret.LineNumber};
         }
     } else {
         TBufferCoord p = caret;

@@ -2,6 +2,7 @@
 
 #include "core/FileAccess.h"
 #include "editor/CharacterSet.h"
+#include "editor/DisplayColumns.h"
 #include "editor/MemoryAdvice.h"
 #include "editor/TEditorFileWriter.h"
 
@@ -44,57 +45,24 @@ constexpr int MaxBlocks = 1 << 15;
     throw EEditorStringList(QStringLiteral("Invalid stringlist index %1").arg(i));
 }
 
-// Display cells a character takes when expanding: multi-byte UTF-8 characters take
-// one cell (two when wide); without a UTF-8 character set every byte is one cell.
-inline int cellsAt(const CharacterSet* utf8, QByteArrayView s, qsizetype i, int* length)
-{
-    if (!utf8 || static_cast<unsigned char>(s[i]) < 0x80) {
-        *length = 1;
-        return 1;
-    }
-    return CharacterSet::cellWidth(utf8->decode(s, i, length));
-}
-
-// Column arithmetic of tab expansion.
 qint64 expandedLength(QByteArrayView s, int tabWidth, const CharacterSet* utf8)
 {
-    qint64 column = 0;
-    for (qsizetype i = 0; i < s.size();) {
-        if (s[i] == '\t') {
-            column += tabWidth <= 1 ? 1 : tabWidth - column % tabWidth;
-            ++i;
-        } else {
-            int n;
-            column += cellsAt(utf8, s, i, &n);
-            i += n;
-        }
-    }
-    return column;
+    return ColumnsUpTo(s, tabWidth, utf8).column;
 }
 
 QByteArray expandTabs(QByteArrayView s, int tabWidth, const CharacterSet* utf8)
 {
     QByteArray out;
     out.reserve(s.size() + 8 * tabWidth);
-    qint64 column = 0;
-    for (qsizetype i = 0; i < s.size();) {
-        if (s[i] == '\t') {
-            if (tabWidth <= 1) {
-                out += ' ';
-                ++column;
-            } else {
-                const qint64 n = tabWidth - column % tabWidth;
-                out.append(n, '\t');
-                column += n;
-            }
-            ++i;
-        } else {
-            int n;
-            column += cellsAt(utf8, s, i, &n);
-            out.append(s.sliced(i, n).data(), n);
-            i += n;
-        }
-    }
+    WalkDisplayColumns(s, tabWidth, utf8, [&](qsizetype start, int length, qint64, qint64 cells) {
+        if (s[start] != '\t')
+            out.append(s.data() + start, length);
+        else if (tabWidth <= 1)
+            out += ' ';
+        else
+            out.append(cells, '\t');
+        return true;
+    });
     return out;
 }
 
@@ -260,8 +228,9 @@ char* TEditorStringList::appendSpace(qint64 n, quint64* location)
     if (blocks_.isEmpty() || blocks_.back().bytes.size() - blocks_.back().used < n) {
         if (blocks_.size() >= MaxBlocks)
             compactIfWasteful();
+        // Room to spare: a long line typed into at the block's end then grows in place.
         Block block;
-        block.bytes = QByteArray(qMax(n, MinBlockSize), Qt::Uninitialized);
+        block.bytes = QByteArray(qMax(n + n / 8, MinBlockSize), Qt::Uninitialized);
         blocks_.append(std::move(block));
     }
     Block& b = blocks_.back();
@@ -332,7 +301,7 @@ void TEditorStringList::compactIfWasteful()
     }
     const qint64 live = used - garbage_;
     Block fresh;
-    fresh.bytes = QByteArray(qMax<qint64>(live, 1), Qt::Uninitialized);
+    fresh.bytes = QByteArray(qMax<qint64>(live + qMin<qint64>(live / 8, 64 << 20), 1), Qt::Uninitialized);
     char* d = fresh.bytes.data();
     for (int i = 0; i < count_; ++i) {
         Rec& r = rec(i);
@@ -369,6 +338,7 @@ void TEditorStringList::clearStorage()
 
 void TEditorStringList::BeginUpdate()
 {
+    ++changeStamp_;
     if (updateCount_++ == 0 && !destroying_ && OnLinesChanging)
         OnLinesChanging(this);
 }
@@ -713,6 +683,12 @@ void TEditorStringList::LoadFromStream(QIODevice& stream)
     loadBytes(std::move(data), QStringLiteral("The stream"));
 }
 
+void TEditorStringList::LoadFromBytes(QByteArray data, const QString& source)
+{
+    UpdateGuard update(*this);
+    loadBytes(std::move(data), source);
+}
+
 void TEditorStringList::SaveToStream(QIODevice& stream) const
 {
     const int breakSize = lineBreak_ == LineBreakStyle::CrLf ? 2 : 1;
@@ -759,6 +735,7 @@ void TEditorStringList::SetCharacterSet(const CharacterSet* charset)
 
 void TEditorStringList::invalidateExpansion()
 {
+    ++changeStamp_;
     longestLine_ = -1;
     for (int i = 0; i < count_; ++i) {
         Rec& r = rec(i);
@@ -776,7 +753,7 @@ void TEditorStringList::updateExpansion(Rec& r) const
     } else {
         const QByteArrayView text(textOf(r), r.length);
         const bool tabs = std::memchr(text.data(), '\t', size_t(text.size())) != nullptr;
-        if (!tabs && !charset_)
+        if (!tabs && (!charset_ || IsAsciiWithoutTabs(text)))
             r.expandedLength = r.length;
         else
             r.expandedLength = qint32(qMin<qint64>(expandedLength(text, tabWidth_, charset_), INT32_MAX));
@@ -805,6 +782,18 @@ int TEditorStringList::ExpandedLineLength(int i) const
     if (r.flags() & ExpandedLengthStale)
         updateExpansion(r);
     return r.expandedLength;
+}
+
+bool TEditorStringList::OneCellPerByte(int i) const
+{
+    if (i < 0 || i >= count_)
+        return true;
+    Rec& r = rec(i);
+    if (r.flags() & ExpandedLengthStale)
+        updateExpansion(r);
+    // Every character takes at least one byte and at most one column per byte, so equal
+    // totals without tabs mean one column for every byte.
+    return (r.flags() & TabsAbsent) && r.expandedLength == r.length;
 }
 
 int TEditorStringList::LongestLineLength() const

@@ -93,6 +93,9 @@ public:
     // leaves the buffer cleared and throws EFileError.
     void LoadFromFile(const QString& fileName);
     void LoadFromStream(QIODevice& stream);
+    // The same for bytes already read (source names them in error messages); the bytes
+    // become the first text block, so nothing is copied when data is not shared.
+    void LoadFromBytes(QByteArray data, const QString& source);
     // Saving writes every line followed by the style's break (the last line too). The
     // file is replaced atomically with its permissions kept: on any failure the old
     // file is untouched and EFileError is thrown.
@@ -108,9 +111,10 @@ public:
     int TabWidth() const { return tabWidth_; }
     // Invalidates every line's cached expanded length.
     void SetTabWidth(int width);
-    // With a UTF-8 character set, expansion counts display cells: a multi-byte character
-    // takes one column (two when it is wide) and its bytes are kept as they are. Without
-    // one (the default) every byte is one column. Invalidates the cached lengths.
+    // With a UTF-8 character set, expansion counts display cells: a grapheme cluster (a
+    // character with its combining marks, an emoji sequence) takes one column, two when it
+    // is wide, and its bytes are kept as they are. Without one (the default) every byte is
+    // one column. Invalidates the cached lengths.
     void SetCharacterSet(const CharacterSet* charset);
     const CharacterSet* GetCharacterSet() const { return charset_; }
     // The line with each tab replaced by as many TAB characters as display columns it
@@ -119,6 +123,9 @@ public:
     QByteArray ExpandedLine(int i) const;
     int ExpandedLineLength(int i) const;
     int LongestLineLength() const;
+    // Line i has no tabs and every byte takes one column (ASCII, or bytes of a single-byte
+    // code page): byte offsets and display columns are the same. Cached with the length.
+    bool OneCellPerByte(int i) const;
 
     TLineRange LineRange(int i) const;
     void SetLineRange(int i, TLineRange range);
@@ -137,6 +144,10 @@ public:
 
     // Bytes held for text, including space not yet reclaimed after edits.
     qint64 ArenaBytes() const;
+
+    // Changes with every change of a line's text or stored range and of the tab width or
+    // character set, so that views can tell whether what they derived is still current.
+    quint64 ChangeStamp() const { return changeStamp_; }
 
 private:
     struct Rec;
@@ -181,5 +192,6 @@ private:
     mutable int longestLine_ = -1;
     mutable int longestLength_ = 0;   // the expanded length of longestLine_ when it is known
     int updateCount_ = 0;
+    quint64 changeStamp_ = 0;
     bool destroying_ = false;
 };

@@ -1,6 +1,7 @@
 #include "editor/TWordWrapPlugin.h"
 
 #include "core/NorvelError.h"
+#include "editor/GraphemeClusters.h"
 #include "editor/TCustomEditor.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ std::unique_ptr<IEditorBufferPlugin> CreateWordWrapPlugin(TCustomEditor& editor)
 
 void TWordWrapPlugin::Reset()
 {
+    lastLookup_.row = 0;
     maxRow_ = qBound(0, editor_.VisibleColumns(), 255);
     minRow_ = qMax(1, maxRow_ - maxRow_ / 3);
     breakChars_ = editor_.BreakChars();
@@ -46,56 +48,89 @@ void TWordWrapPlugin::DisplayChanged()
         Reset();
 }
 
-void TWordWrapPlugin::wrapLine(int index, std::vector<quint8>& rows) const
+namespace {
+
+// Breaks a line of L cells, of the classes cellClass(k) gives, into rows of at most M cells
+// (the row lengths go to rows).
+template <typename CellClass>
+void breakRows(qsizetype L, CellClass cellClass, int M, int m, int tabWidth, std::vector<quint8>& rows)
 {
-    rows.clear();
-    const TEditorStringList& lines = editor_.Lines();
-    const QByteArray text = lines.ExpandedLine(index);
-    const CharacterSet& cs = editor_.Charset();
-    // One class per display cell.
-    std::vector<quint8> cells;
-    cells.reserve(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b == '\t') { cells.push_back(Tab); ++i; continue; }
-        if (b == ' ') { cells.push_back(Space); ++i; continue; }
-        if (b < 0x80 || !cs.isUtf8()) {
-            cells.push_back(breakChars_.contains(b) ? Break : Word);
-            ++i;
-            continue;
-        }
-        int n;
-        const char32_t cp = cs.decode(text, i, &n);
-        cells.push_back(cs.isLetterOrDigit(cp) ? Word : Break);
-        if (CharacterSet::cellWidth(cp) == 2) cells.push_back(WideTail);
-        i += n;
-    }
-    const qsizetype L = qsizetype(cells.size());
-    const int M = maxRow_, m = minRow_, tabWidth = editor_.TabWidth();
     qsizetype s = 0, p = M;
     while (p < L) {
         qsizetype brk;
-        if (cells[p] == Space || cells[p] == Tab) {
-            while (p < L && (cells[p] == Space || cells[p] == Tab)) ++p;
+        if (cellClass(p) == Space || cellClass(p) == Tab) {
+            while (p < L && (cellClass(p) == Space || cellClass(p) == Tab)) ++p;
             brk = p;
         } else {
             brk = p;
             for (qsizetype k = p - 1; k > s + m; --k)
-                if (cells[k] != Word && cells[k] != WideTail) {
+                if (cellClass(k) != Word && cellClass(k) != WideTail) {
                     brk = k + 1;
                     break;
                 }
         }
         if (brk - s > 255) {
             brk = s + 255;
-            while (brk < L && cells[brk] == Tab && brk > s + 255 - (255 % tabWidth)) --brk;
+            while (brk < L && cellClass(brk) == Tab && brk > s + 255 - (255 % tabWidth)) --brk;
         }
-        if (brk < L && cells[brk] == WideTail) --brk;
+        while (brk > s + 1 && brk < L && cellClass(brk) == WideTail) --brk;
         rows.push_back(quint8(brk - s));
         s = brk;
         p = brk + M;
     }
     rows.push_back(quint8(L - s));
+}
+
+} // namespace
+
+void TWordWrapPlugin::wrapLine(int index, std::vector<quint8>& rows) const
+{
+    rows.clear();
+    const TEditorStringList& lines = editor_.Lines();
+    const QByteArrayView text = lines.LineView(index);
+    const CharacterSet& cs = editor_.Charset();
+    const int M = maxRow_, m = minRow_, tabWidth = editor_.TabWidth();
+    if (lines.OneCellPerByte(index)) {
+        // A byte a cell: the classes come straight from the bytes, with nothing built.
+        const bool utf8 = cs.isUtf8();
+        breakRows(text.size(), [&](qsizetype k) -> quint8 {
+            const auto b = static_cast<unsigned char>(text[k]);
+            if (b == ' ') return Space;
+            if (b >= 0x80 && utf8) return Break;   // an invalid byte
+            return breakChars_.contains(b) ? Break : Word;
+        }, M, m, tabWidth, rows);
+        return;
+    }
+    // One class per display cell; the cells after the first of a wide character or a
+    // cluster are tails, where no row may begin. ASCII goes a byte at a time.
+    const bool utf8 = cs.isUtf8();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const qsizetype n = text.size();
+    std::vector<quint8> cells;
+    cells.reserve(size_t(n));
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = bytes[i];
+        if (b == '\t') {
+            const qsizetype column = qsizetype(cells.size());
+            cells.insert(cells.end(), size_t(tabWidth <= 1 ? 1 : tabWidth - column % tabWidth), quint8(Tab));
+            ++i;
+            continue;
+        }
+        if (!utf8 || (b < 0x80 && (i + 1 == n || bytes[i + 1] < 0x80))) {
+            cells.push_back(b == ' ' ? Space : breakChars_.contains(b) ? Break : Word);
+            ++i;
+            continue;
+        }
+        const GraphemeClusters::Cluster c = GraphemeClusters::startingAt(cs, text, i);
+        quint8 first;
+        if (b == ' ') first = Space;
+        else if (b < 0x80) first = breakChars_.contains(b) ? Break : Word;
+        else first = cs.isLetterOrDigit(cs.decode(text, i)) ? Word : Break;
+        cells.push_back(first);
+        cells.insert(cells.end(), size_t(c.cells - 1), quint8(WideTail));
+        i += c.length;
+    }
+    breakRows(qsizetype(cells.size()), [&](qsizetype k) { return cells[size_t(k)]; }, M, m, tabWidth, rows);
 }
 
 int TWordWrapPlugin::RowCount() const
@@ -143,13 +178,20 @@ TWordWrapPlugin::LinePos TWordWrapPlugin::DisplayToBufferPos(int column, int row
     const int first = firstRowOf(line);
     const int last = offsets_[size_t(line)];
     int before = 0;
-    for (int r = first; r < row - 1; ++r) before += rows_[size_t(r)];
+    int r = first;
+    if (lastLookup_.row > 0 && lastLookup_.line == line && lastLookup_.row <= row) {
+        r = lastLookup_.row - 1;
+        before = lastLookup_.before;
+    }
+    for (; r < row - 1; ++r) before += rows_[size_t(r)];
+    lastLookup_ = {row, line, before};
     const int limit = row == last ? maxRow_ + 1 : rows_[size_t(row - 1)] + 1;
     return {qMin(column, limit) + before, line + 1};
 }
 
 int TWordWrapPlugin::rewrap(int index)
 {
+    lastLookup_.row = 0;
     std::vector<quint8> fresh;
     wrapLine(index, fresh);
     const int first = firstRowOf(index);
@@ -164,6 +206,7 @@ int TWordWrapPlugin::rewrap(int index)
 
 int TWordWrapPlugin::LinesInserted(int index, int count)
 {
+    lastLookup_.row = 0;
     if (maxRow_ == 0)
         return 0;
     const int base = firstRowOf(index);
@@ -182,6 +225,7 @@ int TWordWrapPlugin::LinesInserted(int index, int count)
 
 int TWordWrapPlugin::LinesDeleted(int index, int count)
 {
+    lastLookup_.row = 0;
     if (maxRow_ == 0 || index >= int(offsets_.size()))
         return 0;
     count = qMin(count, int(offsets_.size()) - index);

@@ -45,6 +45,14 @@ private:
     int rewrap(int index);
 
     TCustomEditor& editor_;
+    // The last row looked up with the cells of its line's rows before it: painting and
+    // the editor ask for one row after the other, which then costs a step each even in
+    // a line of thousands of rows. Forgotten whenever the mapping changes.
+    mutable struct {
+        int row = 0;   // 1-based; 0 for none
+        int line = 0;  // 0-based
+        int before = 0;
+    } lastLookup_;
     std::vector<int> offsets_;
     std::vector<quint8> rows_;
     int maxRow_ = 0;

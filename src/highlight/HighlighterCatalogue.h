@@ -1,6 +1,7 @@
 // The catalogue of highlighters by display name, and choosing and persisting highlighters through it.
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,28 @@ QString fileExtension(const QString& fileName);
 // such entry. The extension is matched as text, not as a wildcard: "*.c" claims ".c",
 // and ".h" is not claimed by "*.hc11;*.h" because only the first ".h" is tested.
 TCustomHighlighter* HighlighterForExtension(const HighlighterCatalogue* catalogue, const QString& extension);
+
+// The display name of the highlighter that a file's name alone chooses, or empty: the
+// files that by custom carry no telling extension (Makefile, makefile, GNUmakefile and
+// Makefile.<any>, CMakeLists.txt, Dockerfile, dockerfile, Containerfile and
+// Dockerfile.<any>, and the shell's start-up files such as .bashrc and .profile).
+// Only the name part (after the last "/") counts, exactly as written.
+QString highlighterNameForFileName(const QString& fileName);
+
+// The display name of the highlighter for the interpreter that a "#!" first line names,
+// or empty: the program's name, or for /usr/bin/env the first argument that is neither
+// an option nor an assignment, with a trailing version (python3.11, tclsh8.6) left out.
+// sh, bash, dash, ksh, zsh, ash and mksh give the shell; python and pypy Python; perl,
+// ruby, tclsh and wish, node and nodejs, awk and its variants, php, make and Rscript
+// their languages.
+QString highlighterNameForInterpreterLine(QByteArrayView firstLine);
+
+// The highlighter for a document: the one its file name chooses, else the one its
+// extension chooses (HighlighterForExtension), else, for a file without an extension,
+// the one its first line's "#!" names. A name whose highlighter is not in the catalogue
+// chooses nothing. None when no rule applies.
+TCustomHighlighter* HighlighterForFile(const HighlighterCatalogue* catalogue, const QString& fileName,
+                                       QByteArrayView firstLine);
 
 // The first component whose display name equals name exactly (case-sensitive); none
 // for "None" or an empty name.

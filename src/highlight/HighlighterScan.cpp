@@ -28,7 +28,7 @@ int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int 
     index = qMax(index, 0);
     setStartState(lines, highlighter, index);
     for (int n = index;; ++n) {
-        highlighter.BeginLine(lines.LineView(n), n);
+        highlighter.BeginLine(ScannedPart(lines.LineView(n)), n);
         highlighter.SkipToLineEnd();
         const TScanState state = highlighter.ScanState();
         if (state == lines.LineRange(n))
@@ -41,12 +41,17 @@ int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int 
 
 int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int count)
 {
-    int last = index;
-    for (int position = index; position < index + count && position < lines.Count();) {
-        last = RescanRanges(lines, highlighter, position);
-        position = last + 1;
+    index = qMax(index, 0);
+    const int end = qMin(index + count, lines.Count());
+    if (index >= end)
+        return index;
+    setStartState(lines, highlighter, index);
+    for (int n = index; n < end; ++n) {
+        highlighter.BeginLine(lines.LineView(n), n);
+        highlighter.SkipToLineEnd();
+        lines.SetLineRange(n, highlighter.ScanState());
     }
-    return last;
+    return end < lines.Count() ? RescanRanges(lines, highlighter, end) : end - 1;
 }
 
 void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter)
@@ -56,7 +61,7 @@ void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter)
         return;
     highlighter.ClearScanState();
     for (int n = 0; n < count; ++n) {
-        highlighter.BeginLine(lines.LineView(n), n);
+        highlighter.BeginLine(ScannedPart(lines.LineView(n)), n);
         highlighter.SkipToLineEnd();
         lines.SetLineRange(n, highlighter.ScanState());
     }
@@ -69,23 +74,27 @@ TTokenAtPosition AttributeAtPosition(const TEditorStringList& lines, TCustomHigh
     if (!highlighter || line < 1 || line > lines.Count() || column < 1)
         return result;
     const int index = line - 1;
-    const QByteArrayView text = lines.LineView(index);
+    const QByteArrayView text = ScannedPart(lines.LineView(index));
     if (column > text.size())
         return result;
     setStartState(lines, *highlighter, index);
     highlighter->BeginLine(text, index);
     while (!highlighter->AtLineEnd()) {
         const int start = highlighter->TokenStart();
-        const QByteArray token = highlighter->TokenText();
-        if (start + 1 <= column && column < start + 1 + token.size()) {
+        if (column < start + 1)
+            break;
+        THighlighterAttributes* attribute = highlighter->TokenAttribute();
+        const int kind = highlighter->TokenKind();
+        highlighter->Advance();
+        const int end = highlighter->AtLineEnd() ? int(text.size()) : highlighter->TokenStart();
+        if (column < end + 1) {
             result.found = true;
-            result.text = token;
-            result.attribute = highlighter->TokenAttribute();
-            result.kind = highlighter->TokenKind();
+            result.text = text.sliced(start, end - start).toByteArray();
+            result.attribute = attribute;
+            result.kind = kind;
             result.start = start;
             return result;
         }
-        highlighter->Advance();
     }
     return result;
 }

@@ -4,10 +4,21 @@
 #include "highlight/ByteSet.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 class TCustomHighlighter;
 class TEditorStringList;
 class THighlighterAttributes;
+
+// A highlighter sees at most the first ScannedLineBytes bytes of a line: beyond them a
+// line paints in the plain text colours, and its end state is the state reached there.
+// Scanning a line of megabytes (minified code, data) on every keystroke and every paint
+// would make typing lag, for colours nobody reads that deep into a line.
+inline constexpr qsizetype ScannedLineBytes = 64 * 1024;
+inline QByteArrayView ScannedPart(QByteArrayView line)
+{
+    return line.first(qMin(line.size(), ScannedLineBytes));
+}
 
 // Rescans from line index on and stores each line's end state in the buffer, stopping
 // at the first line whose new end state equals the one it already had. Returns the
@@ -20,10 +31,12 @@ class THighlighterAttributes;
 // buffer notification, or brackets it, so that the pairs send no notifications.
 int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index);
 
-// For OnLinesInserted(index, count): RescanRanges from index, then again after each
-// stop, until every inserted line has been scanned. A line created by InsertLines holds
-// state 0, which can stop a single RescanRanges among the new lines. Returns the last
-// line scanned.
+// For OnLinesInserted(index, count): every inserted line is scanned, then RescanRanges
+// goes on from the line after them. A line created by InsertLines holds state 0, a
+// stand-in that says nothing about the line: stopping where an inserted line's state
+// happened to equal it would leave the lines after the insertion with states scanned
+// from what stood before it (an empty line ends a continued string in state 0). Returns
+// the last line scanned.
 int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int count);
 
 // Scans every line from the cleared state and stores each end state. Nothing happens
@@ -32,7 +45,8 @@ void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter);
 
 // The token under a 1-based (line, column), scanned from the state stored for the line
 // before. found is false (empty text, no attribute, kind -1) when there is no
-// highlighter, the line does not exist, or the column is below 1 or past the line.
+// highlighter, the line does not exist, or the column is below 1 or past the line's
+// scanned part.
 struct TTokenAtPosition {
     bool found = false;
     QByteArray text;

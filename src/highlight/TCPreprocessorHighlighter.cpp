@@ -34,9 +34,14 @@ bool TCPreprocessorHighlighter::directiveBody()
     return true;
 }
 
+// A backslash continues a directive onto the next line only; an empty line after it
+// does not end in one, so the directive ends there. At the end of the line that set the
+// state, the state stays for the next line.
 void TCPreprocessorHighlighter::continueDirective()
 {
     if (atEnd()) {
+        if (length_ == 0)
+            state_ = 0;
         endOfLine();
         return;
     }

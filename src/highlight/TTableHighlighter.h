@@ -205,8 +205,16 @@ protected:
     // when none of them stands there.
     bool operatorFrom(std::span<const std::string_view> operators, int kind)
     {
+        // Operators are a few bytes long: comparing the first byte before the rest keeps
+        // this off memcmp for every entry of the list.
+        const char first = char(at(run_));
+        const qsizetype left = length_ - run_;
         for (std::string_view op : operators) {
-            if (matchAt(run_, op)) {
+            if (op[0] != first || qsizetype(op.size()) > left)
+                continue;
+            size_t k = 1;
+            while (k < op.size() && line_[run_ + qsizetype(k)] == op[k]) ++k;
+            if (k == op.size()) {
                 run_ += qsizetype(op.size());
                 tokenKind_ = kind;
                 return true;

@@ -57,6 +57,9 @@ public:
     static void setShortCut(QAction* action, TShortCut shortcut);
     static UpdateRule ruleOf(const QAction* action);
     static QString categoryOf(const QAction* action);
+    // For actions kept outside the list (the extension commands) that the customization
+    // dialogs list by category too.
+    static void setCategory(QAction* action, const QString& category);
     static int tagOf(const QAction* action);
     // The caption without "&", also the action's hint.
     static QString hintOf(const QAction* action);

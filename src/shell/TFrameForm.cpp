@@ -3,23 +3,35 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
 #include "core/SharedHelpers.h"
+#include "documents/CollectionCommands.h"
 #include "documents/DocumentCommands.h"
 #include "documents/EditCommands.h"
 #include "documents/RecentFiles.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
+#include "hexview/HexCommands.h"
+#include "encoding/FormatCommands.h"
+#include "ftp/dialogs/FtpCommands.h"
+#include "extensions/ExtensionCommands.h"
+#include "extensions/script/ScriptHost.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/TCustomHighlighter.h"
+#include "html/dialogs/HtmlCommands.h"
+#include "printing/dialogs/PrintCommands.h"
 #include "search/dialogs/SearchCommands.h"
+#include "spelling/SpellCommands.h"
 #include "shell/AboutDialog.h"
 #include "shell/ShellOpen.h"
+#include "shell/TDockHandle.h"
 #include "shell/TDocumentTabBar.h"
 #include "shell/UserDialogs.h"
 #include "shell/ViewCommands.h"
+#include "sidepanel/TSidePanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,12 +49,45 @@ namespace {
 
 QString ini() { return SettingsFilePath(); }
 
+// The document window commands act on: the active one, and while the frame is inactive
+// (another program has the focus, and the area then has no active window) the one
+// activated last.
+QMdiSubWindow* currentWindowOf(const QMdiArea* area)
+{
+    if (QMdiSubWindow* window = area->currentSubWindow())
+        return window;
+    const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return history.isEmpty() ? nullptr : history.last();
+}
+
+// Where the file dialogs start when no folder of their own is known: the folder the
+// program was started from, else the home folder.
+QString startFolder()
+{
+    const QString current = QDir::currentPath();
+    return QFileInfo(current).isDir() && QFileInfo(current).isReadable() ? current : QDir::homePath();
+}
+
 // The frame caption: the title, the first two parts of the file version, the comment.
 QString frameCaption()
 {
     const QString version = VersionInfoString({}, QStringLiteral("FileVersion"));
     const QString shortVersion = version.section(u'.', 0, 1);
     return QStringLiteral("Norvel %1 %2").arg(shortVersion, VersionInfoString({}, QStringLiteral("Comments")));
+}
+
+// A script's FTP arguments as a login: no account alias, no line-break conversion.
+TFTPLogin scriptLogin(const ScriptFtpLogin& l)
+{
+    TFTPLogin login;
+    login.Server = l.server;
+    login.Username = l.user;
+    login.Password = l.password;
+    login.FileName = l.remotePath;
+    login.Port = l.port;
+    login.Ascii = l.ascii;
+    login.Passive = l.passive;
+    return login;
 }
 
 // The toolbars, their captions and default buttons ("|" a separator).
@@ -86,15 +131,35 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
 
     // Frame creation, in its order.
     untitledCounter_ = 0;
-    openFolder = saveFolder = ReadSettingString(ini(), QStringLiteral("Path"), QStringLiteral("LastDir"), ProgramFolder());
+    openFolder = saveFolder = ReadSettingString(ini(), QStringLiteral("Path"), QStringLiteral("LastDir"), QString());
+    if (openFolder.isEmpty() || !QFileInfo(openFolder).isDir())
+        openFolder = saveFolder = startFolder();
     buildStatusBar();
     buildDocks();
     buildToolbars();
     recentFiles_ = std::make_unique<RecentFiles>(*this);
     documentCommands_ = std::make_unique<DocumentCommands>(*this);
     editCommands_ = std::make_unique<EditCommands>(*this);
+    collectionCommands_ = new CollectionCommands(*this);
+    spellCommands_ = new SpellCommands(*this);
     searchCommands_ = std::make_unique<SearchCommands>(*this);
     viewCommands_ = std::make_unique<ViewCommands>(*this);
+    hexCommands_ = std::make_unique<HexCommands>(*this);
+    auto* sidePanelContent = new TSidePanel(sidePanel_);
+    sidePanel_->setWidget(sidePanelContent);
+    connect(sidePanelContent, &TSidePanel::openFile, this, [this](const QString& path) { OpenDocument(path); });
+    sidePanelContent->start();
+    formatCommands_ = std::make_unique<FormatCommands>(*this);
+    ftpCommands_ = std::make_unique<FtpCommands>(*this);
+    htmlCommands_ = std::make_unique<HtmlCommands>(*this);
+    printCommands_ = std::make_unique<PrintCommands>(*this);
+    extensionCommands_ = std::make_unique<ExtensionCommands>(*this);
+    // Scripts reach FTP through the FTP commands.
+    ScriptHost::setFtp({[](TFrameForm& frame, const ScriptFtpLogin& l) { frame.ftpCommands().openWithLogin(scriptLogin(l)); },
+                        [](TFrameForm& frame, const ScriptFtpLogin& l) {
+                            TFTPLogin login = scriptLogin(l);
+                            frame.ftpCommands().saveActive(login);
+                        }});
     buildMenus();
     restorePlacement();
     setWindowTitle(frameCaption());
@@ -148,6 +213,10 @@ void TFrameForm::buildStatusBar()
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         if (widths[i]) panel->setFixedWidth(widths[i]);
+        // The position takes lines and columns of seven digits.
+        if (i == 0)
+            panel->setFixedWidth(qMax(widths[0], panel->fontMetrics().horizontalAdvance(QStringLiteral("9999999: 9999999 "))
+                                                     + 2 * panel->frameWidth() + 6));
         if (i == 0) panel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         statusPanels_[i] = panel;
         bar->addWidget(panel, widths[i] ? 0 : 1);
@@ -160,7 +229,10 @@ void TFrameForm::buildDocks()
     tabDock_ = new QDockWidget(QStringLiteral("Tab control"), this);
     tabDock_->setObjectName(QStringLiteral("TabControl"));
     tabDock_->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    tabDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    tabDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
+                          | QDockWidget::DockWidgetVerticalTitleBar);
+    // A slim grip at the row's left end instead of a title bar.
+    tabDock_->setTitleBarWidget(new TDockHandle(tabDock_));
     tabDock_->setWidget(tabBar_);
     tabBar_->setContextMenuPolicy(Qt::ActionsContextMenu);
     addDockWidget(Qt::TopDockWidgetArea, tabDock_);
@@ -275,11 +347,11 @@ void TFrameForm::buildMenus()
 
     QMenu* service = bar->addMenu(QStringLiteral("Service"));
     add(service, {"actPlugins"});
-    service->addMenu(QStringLiteral("Run plugin"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Plugins));
     add(service, {"|", "actScripts"});
-    service->addMenu(QStringLiteral("Run script"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Scripts));
     add(service, {"|", "actTools"});
-    service->addMenu(QStringLiteral("Run tool"))->setEnabled(false);
+    service->addMenu(&extensionCommands_->runMenu(ExtensionKind::Tools));
     add(service, {"|", "actPreviewHTML", "actSpellCheck", "actHEX", "actCmd", "|", "actOptions"});
 
     windowMenu_ = bar->addMenu(QStringLiteral("&Window"));
@@ -299,7 +371,7 @@ void TFrameForm::buildMenus()
             QMdiSubWindow* w = windows[i];
             QAction* entry = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->windowTitle()));
             entry->setCheckable(true);
-            entry->setChecked(w == mdi_->activeSubWindow());
+            entry->setChecked(w == currentWindowOf(mdi_));
             connect(entry, &QAction::triggered, this, [this, w] { mdi_->setActiveSubWindow(w); });
         }
     });
@@ -380,7 +452,9 @@ void TFrameForm::savePlacement()
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     settings.writeInteger(position, QStringLiteral("WindowState"), state);
     if (state != 2) {
-        const QRect r = state == 0 ? geometry() : normalGeometry();
+        // The outer top-left (with a window manager's frame) and the inner size: what
+        // move() and resize() take at the next start, so the frame comes back in place.
+        const QRect r = state == 0 ? QRect(pos(), size()) : normalGeometry();
         settings.writeInteger(position, QStringLiteral("MainTop"), r.top());
         settings.writeInteger(position, QStringLiteral("MainLeft"), r.left());
         settings.writeInteger(position, QStringLiteral("MainWidth"), r.width());
@@ -440,7 +514,12 @@ void TFrameForm::closeEvent(QCloseEvent* event)
 {
     if (fullScreen_)
         viewCommands_->toggleFullScreen();
-    // Every document may refuse (its save prompt answered Cancel): that stops the exit.
+    // Unsaved bytes in the hex viewer, then every document, may refuse (a save prompt
+    // answered Cancel): that stops the exit.
+    if (!hexCommands_->mayClose()) {
+        event->ignore();
+        return;
+    }
     for (TEditForm* form : documents()) {
         if (!documentCommands_->closeDocument(form)) {
             event->ignore();
@@ -451,6 +530,7 @@ void TFrameForm::closeEvent(QCloseEvent* event)
     idleTimer_->stop();
     try {
         saveShortcuts();
+        extensionCommands_->saveShortcuts();
         viewCommands_->saveDocking();
         SettingsFile settings(ini());
         settings.writeString(QStringLiteral("Path"), QStringLiteral("LastDir"), openFolder);
@@ -469,7 +549,7 @@ void TFrameForm::updateActions()
     if (closing_)
         return;
     TEditForm* document = ActiveDocument();
-    const bool child = mdi_->activeSubWindow() != nullptr;
+    const bool child = currentWindowOf(mdi_) != nullptr;
     for (QAction* a : actions_->actions()) {
         if (!actions_->isHandled(a)) {
             a->setEnabled(false);
@@ -496,12 +576,21 @@ void TFrameForm::updateActions()
 void TFrameForm::updateStatusBar()
 {
     TEditForm* document = ActiveDocument();
+    formatCommands_->updateStatus(document);
     if (!document) {
         for (QLabel* panel : statusPanels_) panel->clear();
+        shownPosition_ = {};
         return;
     }
     const TCustomEditor& e = document->engine();
-    statusPanels_[0]->setText(QStringLiteral("%1: %2 ").arg(e.CaretY()).arg(e.CaretX()));
+    // The column as the reader counts it (tabs, wide characters, clusters), worked out
+    // again only when the caret or the text moved: on a long line that is a walk.
+    const PositionKey key{document, e.CaretXY(), e.Lines().ChangeStamp(), &e.Charset(), e.TabWidth()};
+    if (!(key == shownPosition_)) {
+        shownPosition_ = key;
+        statusPanels_[0]->setText(
+            QStringLiteral("%1: %2 ").arg(e.CaretY()).arg(e.CharIndexToColumn(e.CaretY(), e.CaretX())));
+    }
     statusPanels_[1]->setText(e.Modified() ? QStringLiteral("Modified") : QString());
     statusPanels_[2]->setText(e.InsertMode() ? QStringLiteral("Insert") : QStringLiteral("Overwrite"));
     const TCustomHighlighter* h = e.Highlighter();
@@ -524,6 +613,7 @@ void TFrameForm::ApplySettings()
     documentCommands_->applyBackupSettings(settings);
     for (TEditForm* form : documents())
         documentCommands_->ApplyEditorSettings(*form);
+    spellCommands_->applySettings();
     if (TEditForm* active = ActiveDocument())
         documentCommands_->activate(*active);
 }
@@ -534,7 +624,8 @@ TEditForm* TFrameForm::ActiveDocument() const
 {
     if (fullScreen_)
         return fullScreen_;
-    QMdiSubWindow* window = mdi_->activeSubWindow();
+    // The document stays the one commands act on while another program has the focus.
+    QMdiSubWindow* window = currentWindowOf(mdi_);
     return window ? qobject_cast<TEditForm*>(window->widget()) : nullptr;
 }
 

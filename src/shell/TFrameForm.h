@@ -17,9 +17,17 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
+class CollectionCommands;
 class DocumentCommands;
 class EditCommands;
+class HexCommands;
+class FormatCommands;
+class FtpCommands;
+class HtmlCommands;
+class PrintCommands;
+class ExtensionCommands;
 class SearchCommands;
+class SpellCommands;
 class HighlighterCatalogue;
 class RecentFiles;
 class TCustomHighlighter;
@@ -63,6 +71,13 @@ public:
     const std::vector<TCustomHighlighter*>& highlighters() const { return highlighterPointers_; }
     DocumentCommands& documentCommands() { return *documentCommands_; }
     SearchCommands& searchCommands() { return *searchCommands_; }
+    SpellCommands& spellCommands() { return *spellCommands_; }
+    HexCommands& hexCommands() { return *hexCommands_; }
+    FormatCommands& formatCommands() { return *formatCommands_; }
+    FtpCommands& ftpCommands() { return *ftpCommands_; }
+    HtmlCommands& htmlCommands() { return *htmlCommands_; }
+    PrintCommands& printCommands() { return *printCommands_; }
+    ExtensionCommands& extensionCommands() { return *extensionCommands_; }
     QString openFolder;   // initial folder of the open dialog
     QString saveFolder;   // initial folder of the save dialog
     // "All Files (*.*)|*.*|" followed by every highlighter's filter.
@@ -126,6 +141,16 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* idleTimer_;
+    // What the position panel shows was worked out for this.
+    struct PositionKey {
+        const TEditForm* document = nullptr;
+        TBufferCoord caret;
+        quint64 stamp = 0;
+        const void* charset = nullptr;
+        int tabWidth = 0;
+        bool operator==(const PositionKey&) const = default;
+    };
+    PositionKey shownPosition_;
     int untitledCounter_ = 0;
     QPointer<TEditForm> fullScreen_;
     bool shown_ = false;
@@ -135,7 +160,15 @@ private:
     std::unique_ptr<HighlighterCatalogue> catalogue_;
     std::unique_ptr<RecentFiles> recentFiles_;
     std::unique_ptr<DocumentCommands> documentCommands_;
+    CollectionCommands* collectionCommands_ = nullptr;
+    SpellCommands* spellCommands_ = nullptr;
     std::unique_ptr<EditCommands> editCommands_;
     std::unique_ptr<SearchCommands> searchCommands_;
     std::unique_ptr<ViewCommands> viewCommands_;
+    std::unique_ptr<HexCommands> hexCommands_;
+    std::unique_ptr<FormatCommands> formatCommands_;
+    std::unique_ptr<FtpCommands> ftpCommands_;
+    std::unique_ptr<HtmlCommands> htmlCommands_;
+    std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<ExtensionCommands> extensionCommands_;
 };

@@ -1,5 +1,7 @@
 #include "shell/UserDialogs.h"
 
+#include "encoding/TEncodingDialog.h"
+#include "extensions/TExecForm.h"
 #include "search/dialogs/SearchDialogs.h"
 
 #include <QFileDialog>
@@ -48,18 +50,35 @@ QString UserDialogs::saveFileName(QWidget* parent, const QString& suggestion, co
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString UserDialogs::openFileName(QWidget* parent, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), folder, qtFilter(filter));
+}
+
+QString UserDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+int UserDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
 QString UserDialogs::qtFilter(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i];
-        QString masks = parts[i + 1];
-        masks.replace(u';', u' ');
+        QStringList masks = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" means every name here, dots or not (Qt would hide Makefile and README).
+        for (QString& mask : masks)
+            if (mask.trimmed() == QLatin1String("*.*")) mask = QStringLiteral("*");
         // Qt takes the masks from the parentheses of the description.
         if (description.contains(u'('))
             description = description.left(description.indexOf(u'(')).trimmed();
-        out << QStringLiteral("%1 (%2)").arg(description, masks);
+        out << QStringLiteral("%1 (%2)").arg(description, masks.join(u' '));
     }
     return out.join(QStringLiteral(";;"));
 }
@@ -94,4 +113,57 @@ ReplaceAction UserDialogs::confirmReplace(QWidget* parent, const QRect& area, in
     case TConfirmReplaceDialog::ReplaceAll: return ReplaceAction::ReplaceAll;
     default: return ReplaceAction::Cancel;
     }
+}
+
+bool UserDialogs::chooseEncodingConversion(QWidget* parent, int& from, int& to)
+{
+    TEncodingDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    from = dialog.fromIndex();
+    to = dialog.toIndex();
+    return true;
+}
+
+int UserDialogs::messageBox(QWidget* parent, const QString& caption, const QString& text, int flags)
+{
+    static const QMessageBox::StandardButtons Buttons[] = {
+        QMessageBox::Ok,
+        QMessageBox::Ok | QMessageBox::Cancel,
+        QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::Retry | QMessageBox::Cancel,
+    };
+    const int buttons = flags & 0x0F;
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setStandardButtons(buttons < 6 ? Buttons[buttons] : QMessageBox::Ok);
+    switch (flags & 0xF0) {
+    case 0x10: box.setIcon(QMessageBox::Critical); break;
+    case 0x20: box.setIcon(QMessageBox::Question); break;
+    case 0x30: box.setIcon(QMessageBox::Warning); break;
+    case 0x40: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return 1;
+    case QMessageBox::Abort: return 3;
+    case QMessageBox::Retry: return 4;
+    case QMessageBox::Ignore: return 5;
+    case QMessageBox::Yes: return 6;
+    case QMessageBox::No: return 7;
+    default: return buttons == 0 ? 1 : 2;
+    }
+}
+
+bool UserDialogs::askCommandLine(QWidget* parent, const QStringList& history, QString& command)
+{
+    TExecForm dialog(parent);
+    dialog.setHistory(history);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    command = dialog.command();
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -99,9 +100,10 @@ void ViewCommands::updateChecks(TEditForm*)
     a["actViewTabs"]->setChecked(!frame_.tabDock()->isHidden());
     a["actViewStatus"]->setChecked(!frame_.statusBar()->isHidden());
     a["actViewTree"]->setChecked(!frame_.sidePanel()->isHidden());
-    // Full screen stays enabled while a document is full screen.
+    // Full screen stays enabled while a document is full screen, and shows the mode.
     if (frame_.FullScreenDocument())
         a["actViewFullScreen"]->setEnabled(true);
+    a["actViewFullScreen"]->setChecked(frame_.FullScreenDocument() != nullptr);
 }
 
 void ViewCommands::buildHighlighterMenu()
@@ -146,6 +148,14 @@ void ViewCommands::toggleFullScreen()
         document->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         const QScreen* screen = frame_.screen();
         if (screen) document->setGeometry(screen->geometry());
+        // Its own window now: the frame's shortcuts work there too, its bar holds the
+        // one button that leaves, and so does Esc.
+        QAction* fullScreen = frame_.actions()["actViewFullScreen"];
+        if (!document->fullScreenBar()->actions().contains(fullScreen))
+            document->fullScreenBar()->addAction(fullScreen);
+        document->addActions(frame_.actions().actions());
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), document, [this] { toggleFullScreen(); });
+        escape->setObjectName(QStringLiteral("leaveFullScreen"));
         document->fullScreenBar()->show();
         document->showFullScreen();
         document->activateWindow();
@@ -154,6 +164,10 @@ void ViewCommands::toggleFullScreen()
     document = frame_.FullScreenDocument();
     document->hide();
     document->fullScreenBar()->hide();
+    // Back inside the frame, whose window has the actions already.
+    for (QAction* action : frame_.actions().actions())
+        document->removeAction(action);
+    delete document->findChild<QShortcut*>(QStringLiteral("leaveFullScreen"));
     document->setWindowFlags(Qt::Widget);
     if (QMdiSubWindow* window = document->subWindow()) {
         window->setWidget(document);

@@ -148,6 +148,18 @@ TEST_F(FolderWalkTest, DepthLimitSkipAndStop)
     EXPECT_EQ(visited, 2);
 }
 
+TEST_F(FolderWalkTest, AFolderHasAnEntryWhenOneIsAcceptedAndNothingUnreadableHasOne)
+{
+    const auto folders = [](const FolderEntry& e) { return e.type == FolderEntry::Folder; };
+    EXPECT_TRUE(FolderHasEntry(path("top")));
+    EXPECT_TRUE(FolderHasEntry(path("top/sub.d")));
+    EXPECT_FALSE(FolderHasEntry(path("top/sub.d"), folders));
+    EXPECT_TRUE(FolderHasEntry(path("top/deep"), folders));
+    EXPECT_FALSE(FolderHasEntry(path("top/empty")));
+    EXPECT_FALSE(FolderHasEntry(path("top/a.txt")));
+    EXPECT_FALSE(FolderHasEntry(path("gone")));
+}
+
 TEST_F(FolderWalkTest, UnreadableFoldersAreReportedAndTheWalkGoesOn)
 {
     FolderWalk w;

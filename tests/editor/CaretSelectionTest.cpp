@@ -69,6 +69,49 @@ TEST(CaretSelection, Utf8CharactersAreSteppedOverWhole)
     EXPECT_EQ(f.ed.SelectedText(), "\xE6\xBC\xA2");
 }
 
+TEST(CaretSelection, GraphemeClustersAreOneStepOneSelectionEndAndTheirCells)
+{
+    // "a", "e" + acute, thumbs up + skin tone (two cells), "b"
+    EditorFixture f("|ae\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "b");
+    for (int expected : {2, 5, 13, 14}) {
+        f.cmd(ecRight);
+        EXPECT_EQ(f.ed.CaretX(), expected);
+    }
+    EXPECT_EQ(f.ed.DisplayXY().Column, 6) << "a, the accented e, two cells of emoji and b";
+    f.cmd(ecLeft);
+    f.cmd(ecLeft);
+    EXPECT_EQ(f.ed.CaretX(), 5);
+    f.ed.SetCaretXY({9, 1});   // between the emoji and its skin tone
+    EXPECT_EQ(f.ed.CaretX(), 5);
+    f.ed.SetCaretXY({4, 1});   // between the letter and its mark
+    EXPECT_EQ(f.ed.CaretX(), 2);
+    f.cmd(ecSelRight);
+    EXPECT_EQ(f.ed.SelectedText(), "e\xCC\x81");
+    f.ed.SetSelectionEnd({4, 1});
+    EXPECT_EQ(f.ed.SelectionEnd(), (TBufferCoord{2, 1})) << "a selection never ends inside a cluster";
+    // Display columns and back go by clusters too.
+    EXPECT_EQ(f.ed.CharIndexToColumn(1, 13), 5);
+    EXPECT_EQ(f.ed.ColumnToCharIndex(1, 4), 5) << "the second cell of the emoji is before it";
+    // A word is not cut between a letter and its mark.
+    f.load("caf" "e\xCC\x81 x");
+    EXPECT_EQ(f.ed.WordEnd({1, 1}), (TBufferCoord{7, 1}));
+}
+
+TEST(CaretSelection, WordWrapNeverSplitsACluster)
+{
+    // Eleven clusters of "e" + acute, then a wide character, in rows of four cells: the
+    // wide character does not fit at the end of the third row and starts the fourth.
+    QByteArray line;
+    for (int k = 0; k < 11; ++k) line += "e\xCC\x81";
+    line += "\xE6\xBC\xA2";
+    EditorFixture f(line);
+    f.ed.SetVisibleArea(4, 10);
+    f.ed.SetWordWrap(true);
+    ASSERT_EQ(f.ed.RowCount(), 4);
+    EXPECT_EQ(f.ed.BufferToDisplayPos({34, 1}), (DisplayCoord{1, 4}));
+    EXPECT_EQ(f.ed.Lines().ExpandedLineLength(0), 13);
+}
+
 TEST(CaretSelection, ColumnModeRules)
 {
     EditorFixture f("abcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\nabcdefgh");
@@ -81,6 +124,14 @@ TEST(CaretSelection, ColumnModeRules)
     EXPECT_EQ(f.ed.SelectionAnchor(), (TBufferCoord{5, 2}));
     EXPECT_EQ(f.ed.SelectionEnd(), (TBufferCoord{6, 3}));
     EXPECT_EQ(f.ed.SelectedText(), "e\r\ne");
+
+    // A block two columns wide stays two wide when it grows downwards.
+    f.ed.SetCaretXY({2, 5});
+    f.cmd(ecSelRight);
+    f.cmd(ecSelRight);
+    f.cmd(ecSelDown);
+    EXPECT_EQ(f.ed.SelectionEnd(), (TBufferCoord{4, 6}));
+    EXPECT_EQ(f.ed.SelectedText(), "bc\r\nbc");
 }
 
 TEST(CaretSelection, SelectionEndIsClampedToTheLineInNormalMode)
@@ -149,6 +200,26 @@ TEST(CaretSelection, StatusChangesAccumulateUnderThePaintLock)
 }
 
 // ---- scrolling ----------------------------------------------------------------------
+
+TEST(Scrolling, AResizeKeepsTheCaretsLineInViewWithWordWrap)
+{
+    QByteArray text;
+    for (int i = 0; i < 1000; ++i) text += "the line of words number " + QByteArray::number(i) + " wraps\n";
+    EditorFixture f(text);
+    f.ed.SetVisibleArea(40, 10);
+    f.ed.SetWordWrap(true);
+    f.ed.SetCaretXY({5, 600});
+    for (auto [columns, rows] : {std::pair{12, 10}, {30, 6}, {60, 12}}) {
+        f.ed.SetVisibleArea(columns, rows);
+        const int caretRow = f.ed.DisplayXY().Row;
+        EXPECT_GE(caretRow, f.ed.TopRow()) << columns;
+        EXPECT_LT(caretRow, f.ed.TopRow() + f.ed.VisibleRows()) << columns;
+    }
+    // With the caret out of sight the top line stays where it was.
+    f.ed.SetTopRow(f.ed.LineToRow(100));
+    f.ed.SetVisibleArea(20, 12);
+    EXPECT_EQ(f.ed.RowToLine(f.ed.TopRow()), 100);
+}
 
 TEST(Scrolling, WheelAccumulatesHalfNotches)
 {

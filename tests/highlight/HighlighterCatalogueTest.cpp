@@ -166,6 +166,98 @@ TEST_F(ExtensionChoice, FilterStringListsEveryNonEmptyFilterInCatalogueOrder)
     EXPECT_EQ(all.count('|'), 2 * 15) << "every member but General, each with two bars";
 }
 
+TEST(HighlighterChoice, FileNamesThatChooseAHighlighter)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/src/Makefile", "Makefile"}, {"makefile", "Makefile"}, {"GNUmakefile", "Makefile"},
+        {"Makefile.am", "Makefile"}, {"/p/CMakeLists.txt", "CMake"}, {"Dockerfile", "Dockerfile"},
+        {"Dockerfile.dev", "Dockerfile"}, {"Containerfile", "Dockerfile"}, {"/home/u/.bashrc", "UNIX Shell Script"},
+        {".profile", "UNIX Shell Script"},
+        {"cmakelists.txt", ""}, {"MAKEFILE", ""}, {"Makefile/notes", ""}, {"my.Makefile", ""}, {"notes", ""},
+    };
+    for (const auto& [file, expected] : cases)
+        EXPECT_EQ(highlighterNameForFileName(file), expected) << file;
+}
+
+TEST(HighlighterChoice, InterpretersNamedOnTheFirstLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"#!/bin/sh", "UNIX Shell Script"},
+        {"#! /bin/bash -e", "UNIX Shell Script"},
+        {"#!/usr/bin/env python3", "Python"},
+        {"#!/usr/bin/env -S python3.11 -u", "Python"},
+        {"#!/usr/bin/env LANG=C perl -w", "Perl"},
+        {"#!/usr/bin/ruby\r", "Ruby"},
+        {"#!/usr/bin/tclsh8.6", "Tcl-Tk"},
+        {"#!/usr/bin/wish", "Tcl-Tk"},
+        {"#!/usr/bin/env node", "JavaScript"},
+        {"#!/usr/bin/make -f", "Makefile"},
+        {"#!/usr/bin/gawk -f", "AWK"},
+        {"\xEF\xBB\xBF#!/bin/zsh", "UNIX Shell Script"},
+        {"#!/usr/bin/env", ""},
+        {"#!/usr/bin/lua", ""},
+        {"# !/bin/sh", ""},
+        {" #!/bin/sh", ""},
+        {"", ""},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(highlighterNameForInterpreterLine(line), expected) << line;
+}
+
+// The whole family, as the frame builds its catalogue.
+class FamilyCatalogue : public ::testing::Test {
+protected:
+    FamilyCatalogue() : all(HighlighterRegistry::createAll())
+    {
+        for (const auto& h : all) components.push_back(h.get());
+    }
+    QString chosen(const HighlighterCatalogue& catalogue, const QString& file, QByteArrayView firstLine = {}) const
+    {
+        TCustomHighlighter* h = HighlighterForFile(&catalogue, file, firstLine);
+        return h ? highlighterDisplayName(*h) : QStringLiteral("none");
+    }
+    std::vector<std::unique_ptr<TCustomHighlighter>> all;
+    std::vector<TCustomHighlighter*> components;
+};
+
+TEST_F(FamilyCatalogue, NamesExtensionsAndFirstLinesChoose)
+{
+    const HighlighterCatalogue catalogue(components);
+    const struct {
+        const char* file;
+        const char* firstLine;
+        const char* expected;
+    } cases[] = {
+        // The extensions the family has always claimed keep their highlighters.
+        {"x.inc", "", "ADSP21xx"}, {"x.prg", "", "CA-Clipper"}, {"x.asm", "", "68HC11 Assembler"},
+        {"x.p", "", "Progress"}, {"x.C", "", "C-C++"}, {"x.h", "", "C-C++"}, {"readme.txt", "", "URI"},
+        {"x.js", "", "JavaScript"}, {"x.pas", "", "Object Pascal"}, {"x.r", "", "R"},
+        // The new members' extensions.
+        {"x.mk", "", "Makefile"}, {"x.mak", "", "Makefile"}, {"x.cmake", "", "CMake"}, {"README.md", "", "Markdown"},
+        {"x.markdown", "", "Markdown"}, {"x.json", "", "JSON"}, {"x.yaml", "", "YAML"}, {"x.yml", "", "YAML"},
+        {"Cargo.toml", "", "TOML"}, {"x.diff", "", "Diff"}, {"x.patch", "", "Diff"}, {"app.dockerfile", "", "Dockerfile"},
+        {"main.go", "", "Go"}, {"lib.rs", "", "Rust"},
+        // Names, then extensions, then the first line of a file without an extension.
+        {"/src/Makefile", "#!/bin/sh", "Makefile"}, {"/src/CMakeLists.txt", "", "CMake"},
+        {"/bin/tool", "#!/usr/bin/env python3", "Python"}, {"/bin/tool", "#!/bin/bash", "UNIX Shell Script"},
+        {"/bin/tool", "#!/usr/bin/perl", "Perl"}, {"/bin/tool", "#!/usr/bin/ruby", "Ruby"},
+        {"/bin/tool", "#!/usr/bin/tclsh", "Tcl-Tk"}, {"/bin/tool", "#!/usr/bin/env node", "JavaScript"},
+        {"debian/rules", "#!/usr/bin/make -f", "Makefile"},
+        {"tool.xyz", "#!/bin/sh", "none"}, {"tool.py", "#!/bin/sh", "Python"}, {"notes", "hello", "none"},
+        {"notes", "", "none"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chosen(catalogue, c.file, c.firstLine), c.expected) << c.file << " " << c.firstLine;
+    EXPECT_EQ(HighlighterForFile(nullptr, "Makefile", {}), nullptr);
+}
+
+TEST_F(FamilyCatalogue, FilterStringListsEveryMemberButGeneral)
+{
+    const HighlighterCatalogue catalogue(components);
+    EXPECT_EQ(catalogue.count(), int(HighlighterRegistry::members().size()));
+    EXPECT_EQ(CatalogueFilterString(&catalogue).count('|'), 2 * (catalogue.count() - 1));
+}
+
 TEST(HighlighterSettings, FilesAreNamedAfterTheSettingsFileAndTheDisplayName)
 {
     EXPECT_EQ(highlighterSettingsFilePath("/cfg/Norvel/Norvel.ini", "C-C++"), "/cfg/Norvel/Norvel.Hl.C-C++");

@@ -106,6 +106,22 @@ TEST(RescanRanges, InsertedBlankLinesInsideACommentTakeItsState)
     EXPECT_EQ(storedStates(lines), (std::vector<qint32>{1, 1, 1, 1, 1, 0}));
 }
 
+// An inserted empty line that ends a continued string ends in state 0, the stand-in its
+// record holds: the line after it must still be scanned again.
+TEST(RescanRanges, LinesAfterInsertedLinesFollowTheirNewStates)
+{
+    TCppHighlighter h;
+    TEditorStringList lines;
+    lines.Assign({"s = \"a\\", "b\" x"});
+    RescanAllRanges(lines, h);
+    ASSERT_EQ(storedStates(lines), (std::vector<qint32>{TCppHighlighter::ContinuedString, 0}));
+    lines.InsertLines(1, 2);
+    EXPECT_EQ(RescanInsertedRanges(lines, h, 1, 2), 3);
+    EXPECT_EQ(storedStates(lines), (std::vector<qint32>{TCppHighlighter::ContinuedString, 0, 0, 0}));
+    lines.InsertLines(4, 1);
+    EXPECT_EQ(RescanInsertedRanges(lines, h, 4, 1), 4) << "inserted at the end";
+}
+
 TEST(RescanAllRanges, ScansNothingInAnEmptyBuffer)
 {
     TBraceCommentHighlighter h;

@@ -41,12 +41,50 @@ TEST(TCSHighlighter, LiteralsContinuedByABackslash)
         {"a string", 0, "\"ab\\", {{C::String, "\"ab\\"}}, C::ContinuedString},
         {"its continuation", C::ContinuedString, "c\" x",
          {{C::String, "c\""}, {C::Space, " "}, {C::Identifier, "x"}}, 0},
-        {"an empty line keeps a character literal open", C::ContinuedCharacter, "", {}, C::ContinuedCharacter},
+        {"an empty line ends a continued character literal", C::ContinuedCharacter, "", {}, 0},
         {"a double quote does not close a character literal", C::ContinuedCharacter, "\"'",
          {{C::String, "\"'"}}, 0},
         {"an escaped backslash at the end continues nothing", 0, "'\\\\", {{C::String, "'\\\\"}}, 0},
         {"keywords keep their case", 0, "Int int", {{C::Identifier, "Int"}, {C::Space, " "}, {C::Keyword, "int"}}, 0},
         {"@ is no C# character", 0, "@x", {{C::Invalid, "@"}, {C::Identifier, "x"}}, 0},
+    });
+}
+
+TEST(TCSHighlighter, ABackslashContinuesOnlyOntoTheNextLine)
+{
+    TCSHighlighter h;
+    const std::vector<ExpectedToken> code = {{C::Keyword, "int"}, {C::Space, " "}, {C::Identifier, "i"},
+                                             {C::Symbol, ";"}};
+    expectDocument(h, "a string", {
+        {"s = \"a \\", {{C::Identifier, "s"}, {C::Space, " "}, {C::Symbol, "="}, {C::Space, " "},
+                          {C::String, "\"a \\"}}, C::ContinuedString},
+        {"", {}, C::Normal},
+        {"int i;", code, C::Normal},
+    });
+    expectDocument(h, "a directive", {
+        {"#define A \\", {{C::Directive, "#define A \\"}}, C::ContinuedDirective},
+        {"", {}, C::Normal},
+        {"int i;", code, C::Normal},
+    });
+}
+
+TEST(TCSHighlighter, TodaysNumbersWordsAndRawStrings)
+{
+    checkCases({
+        {"underscores and binary digits", 0, "1_000_000 0xFF_FFu 0b1010_0101 1_0.5e3m",
+         {{C::Number, "1_000_000"}, {C::Space, " "}, {C::Number, "0xFF_FFu"}, {C::Space, " "},
+          {C::Number, "0b1010_0101"}, {C::Space, " "}, {C::Number, "1_0.5e3m"}}, 0},
+        {"var and record", 0, "var r = record",
+         {{C::Keyword, "var"}, {C::Space, " "}, {C::Identifier, "r"}, {C::Space, " "}, {C::Symbol, "="},
+          {C::Space, " "}, {C::Keyword, "record"}}, 0},
+        {"a raw string on one line", 0, "\"\"\"say \"hi\" \\\"\"\";",
+         {{C::String, "\"\"\"say \"hi\" \\\"\"\""}, {C::Symbol, ";"}}, 0},
+        {"a raw string left open", 0, "x = \"\"\"\"", {{C::Identifier, "x"}, {C::Space, " "}, {C::Symbol, "="},
+                                                  {C::Space, " "}, {C::String, "\"\"\"\""}}, C::RawString | 4},
+        {"three quotes do not close four", C::RawString | 4, "a \"\"\" b", {{C::String, "a \"\"\" b"}},
+         C::RawString | 4},
+        {"an empty line inside", C::RawString | 4, "", {}, C::RawString | 4},
+        {"four close it", C::RawString | 4, "  \"\"\"\";", {{C::String, "  \"\"\"\""}, {C::Symbol, ";"}}, 0},
     });
 }
 

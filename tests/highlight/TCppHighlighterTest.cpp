@@ -67,11 +67,11 @@ TEST(TCppHighlighter, FrameColoursOverTheLanguageDefaults)
     }
 }
 
-TEST(TCppHighlighter, NinetyFiveCaseSensitiveKeywordsHashedUpTo206)
+TEST(TCppHighlighter, CaseSensitiveKeywordsHashedUpTo206)
 {
     TCppHighlighter h;
     const KeywordHashTable hasher(C::MaxKeywordHash + 1, KeywordHashTable::caseSensitiveWeights(), false);
-    ASSERT_EQ(C::keywords().size(), 95u);
+    ASSERT_EQ(C::keywords().size(), 130u);
     qint64 largest = 0;
     std::string_view largestWord;
     for (std::string_view k : C::keywords()) {
@@ -84,6 +84,11 @@ TEST(TCppHighlighter, NinetyFiveCaseSensitiveKeywordsHashedUpTo206)
     EXPECT_EQ(hasher.hash("Az_9", 4), 1 + 27);
     for (const char* word : {"Int", "INT", "int_", "_int", "intx", "in", "reinterpret_casts", "wchar"})
         EXPECT_FALSE(h.isKeyword(word)) << word;
+    for (const char* word : {"nullptr", "constexpr", "consteval", "constinit", "decltype", "noexcept", "override",
+                             "final", "static_assert", "thread_local", "alignas", "alignof", "char8_t", "char16_t",
+                             "char32_t", "concept", "requires", "co_await", "co_return", "co_yield", "module",
+                             "import", "export", "_Static_assert", "typeof"})
+        EXPECT_TRUE(h.isKeyword(word)) << word;
 }
 
 TEST(TCppHighlighter, WordsAndSymbols)
@@ -142,7 +147,16 @@ TEST(TCppHighlighter, Numbers)
         {"negative exponent", 0, "2.5E-10", {{C::Float, "2.5E-10"}}, 0},
         {"a second F", 0, "1.5ff", {{C::Invalid, "1.5f"}, {C::Identifier, "f"}}, 0},
         {"F after L in a float", 0, "1.0Lf", {{C::Invalid, "1.0L"}, {C::Identifier, "f"}}, 0},
-        {"a second L", 0, "1LL", {{C::Invalid, "1L"}, {C::Identifier, "L"}}, 0},
+        {"long long", 0, "1LL 2ull", {{C::Number, "1LL"}, {C::Space, " "}, {C::Number, "2ull"}}, 0},
+        {"a third L", 0, "1LLL", {{C::Invalid, "1LL"}, {C::Identifier, "L"}}, 0},
+        {"L and l are no pair", 0, "1Ll", {{C::Invalid, "1L"}, {C::Identifier, "l"}}, 0},
+        {"digit separators", 0, "0xD'EAD'BE'EF 1'000'000 0'17",
+         {{C::Hexadecimal, "0xD'EAD'BE'EF"}, {C::Space, " "}, {C::Number, "1'000'000"}, {C::Space, " "},
+          {C::Octal, "0'17"}}, 0},
+        {"a separator needs a digit on either side", 0, "1'x'",
+         {{C::Number, "1"}, {C::Character, "'x'"}}, 0},
+        {"binary", 0, "0b1010u 0B1'0", {{C::Number, "0b1010u"}, {C::Space, " "}, {C::Number, "0B1'0"}}, 0},
+        {"a binary number holds 0 and 1 only", 0, "0b102", {{C::Invalid, "0b102"}}, 0},
         {"U in a float", 0, "1.5u", {{C::Invalid, "1.5"}, {C::Identifier, "u"}}, 0},
         {"8 after a leading zero", 0, "08", {{C::Invalid, "08"}}, 0},
         {"9 in a float after zero", 0, "0.9", {{C::Float, "0.9"}}, 0},
@@ -160,12 +174,75 @@ TEST(TCppHighlighter, StringsAndCharacters)
          C::ContinuedString},
         {"the continuation", C::ContinuedString, "def\" x",
          {{C::String, "def\""}, {C::Space, " "}, {C::Identifier, "x"}}, 0},
-        {"an empty line keeps the string open", C::ContinuedString, "", {}, C::ContinuedString},
+        {"an empty line ends the continuation", C::ContinuedString, "", {}, 0},
         {"continued again", C::ContinuedString, "more\\", {{C::String, "more\\"}}, C::ContinuedString},
         {"an escaped backslash at the end does not continue", 0, "\"a\\\\", {{C::String, "\"a\\\\"}}, 0},
         {"character", 0, "'\\'' 'a'", {{C::Character, "'\\''"}, {C::Space, " "}, {C::Character, "'a'"}}, 0},
         {"unterminated character", 0, "'ab", {{C::Character, "'ab"}}, 0},
         {"character ending in a backslash", 0, "'\\", {{C::Character, "'\\"}}, 0},
+    });
+}
+
+TEST(TCppHighlighter, EncodingPrefixesBelongToTheirLiteral)
+{
+    checkCases({
+        {"strings", 0, "u8\"a\" u\"b\" U\"c\" L\"d\\\"\"",
+         {{C::String, "u8\"a\""}, {C::Space, " "}, {C::String, "u\"b\""}, {C::Space, " "}, {C::String, "U\"c\""},
+          {C::Space, " "}, {C::String, "L\"d\\\"\""}}, 0},
+        {"characters", 0, "L'a' u8'b' U'\\''",
+         {{C::Character, "L'a'"}, {C::Space, " "}, {C::Character, "u8'b'"}, {C::Space, " "},
+          {C::Character, "U'\\''"}}, 0},
+        {"a prefixed string continued by a backslash", 0, "L\"ab\\", {{C::String, "L\"ab\\"}}, C::ContinuedString},
+        {"other words are no prefixes", 0, "x\"a\" u16\"b\" R'c'",
+         {{C::Identifier, "x"}, {C::String, "\"a\""}, {C::Space, " "}, {C::Identifier, "u16"}, {C::String, "\"b\""},
+          {C::Space, " "}, {C::Identifier, "R"}, {C::Character, "'c'"}}, 0},
+    });
+}
+
+TEST(TCppHighlighter, RawStringsRunToTheirDelimiterOverAnyNumberOfLines)
+{
+    TCppHighlighter h;
+    expectLineCases(h, {
+        {"on one line, quotes and backslashes inside", 0, "R\"(a\"b\\)\" x",
+         {{C::String, "R\"(a\"b\\)\""}, {C::Space, " "}, {C::Identifier, "x"}}, 0},
+        {"a delimiter, and a bracket with another inside", 0, "u8R\"xy(a)\")x\" b)xy\";",
+         {{C::String, "u8R\"xy(a)\")x\" b)xy\""}, {C::Symbol, ";"}}, 0},
+        {"no bracket after the delimiter: no raw string", 0, "R\"x\"",
+         {{C::Identifier, "R"}, {C::String, "\"x\""}}, 0},
+        {"a delimiter longer than sixteen characters", 0, "R\"abcdefghijklmnopq(x)abcdefghijklmnopq\"",
+         {{C::Identifier, "R"}, {C::String, "\"abcdefghijklmnopq(x)abcdefghijklmnopq\""}}, 0},
+    });
+    h.ClearScanState();
+    const std::vector<ScannedLine> lines = scanLines(h, {"f(R\"--(first", "", "  )\" )-\" /* \\", "last)--\"); // c"});
+    EXPECT_EQ(joinedTokens(lines[0]), "3:f | 9:( | 8:R\"--(first");
+    EXPECT_TRUE(lines[0].endState & C::RawString);
+    EXPECT_EQ(lines[1].endState, lines[0].endState) << "an empty line is part of the string";
+    EXPECT_EQ(joinedTokens(lines[2]), "8:  )\" )-\" /* \\");
+    EXPECT_EQ(lines[2].endState, lines[0].endState) << "only the whole delimiter closes it";
+    EXPECT_EQ(joinedTokens(lines[3]), "8:last)--\" | 9:) | 9:; | 7:  | 1:// c");
+    EXPECT_EQ(lines[3].endState, C::Normal);
+}
+
+// An empty line does not end in a backslash: the continuation stops there.
+TEST(TCppHighlighter, ABackslashContinuesOnlyOntoTheNextLine)
+{
+    TCppHighlighter h;
+    const std::vector<ExpectedToken> code = {{C::Keyword, "int"}, {C::Space, " "}, {C::Identifier, "i"},
+                                             {C::Space, " "}, {C::Symbol, "="}, {C::Space, " "},
+                                             {C::Number, "0"}, {C::Symbol, ";"}};
+    expectDocument(h, "a string", {
+        {"char* str = \"string \\",
+         {{C::Keyword, "char"}, {C::Symbol, "*"}, {C::Space, " "}, {C::Identifier, "str"}, {C::Space, " "},
+          {C::Symbol, "="}, {C::Space, " "}, {C::String, "\"string \\"}}, C::ContinuedString},
+        {"", {}, C::Normal},
+        {"", {}, C::Normal},
+        {"int i = 0;", code, C::Normal},
+    });
+    expectDocument(h, "a directive", {
+        {"#define one \\", {{C::Directive, "#define one \\"}}, C::ContinuedDirective},
+        {"two \\", {{C::Directive, "two \\"}}, C::ContinuedDirective},
+        {"", {}, C::Normal},
+        {"int i = 0;", code, C::Normal},
     });
 }
 
@@ -198,7 +275,7 @@ TEST(TCppHighlighter, Directives)
          {{C::Space, "  "}, {C::Directive, "#include <a> "}, {C::Comment, "// c"}}, 0},
         {"continued by a backslash", 0, "#define X \\", {{C::Directive, "#define X \\"}}, C::ContinuedDirective},
         {"the continuation", C::ContinuedDirective, "  more", {{C::Directive, "  more"}}, 0},
-        {"an empty line keeps it", C::ContinuedDirective, "", {}, C::ContinuedDirective},
+        {"an empty line ends it", C::ContinuedDirective, "", {}, 0},
         {"a continuation that is only a comment", C::ContinuedDirective, "// c", {{C::Comment, "// c"}}, 0},
         {"a continuation that opens a comment", C::ContinuedDirective, "/*/ c",
          {{C::Comment, "/*/ c"}}, C::DirectiveComment},

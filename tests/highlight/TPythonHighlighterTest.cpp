@@ -74,4 +74,67 @@ TEST(TPythonHighlighter, NumbersAndNames)
     });
 }
 
+TEST(TPythonHighlighter, TodaysPython)
+{
+    checkDocument("numbers with underscores and binary digits", {
+        {"1_000_000 0x_FF_FF 0b1010 1_0.5_0", {{P::Number, "1_000_000"}, {P::Space, " "}, {P::Hexadecimal, "0x_FF_FF"},
+                                               {P::Space, " "}, {P::Number, "0b1010"}, {P::Space, " "},
+                                               {P::Float, "1_0.5_0"}}, P::Normal},
+    });
+    checkDocument("words", {
+        {"async with a as b: await c; nonlocal d", {{P::Keyword, "async"}, {P::Space, " "}, {P::Keyword, "with"},
+                                                    {P::Space, " "}, {P::Identifier, "a"}, {P::Space, " "},
+                                                    {P::Keyword, "as"}, {P::Space, " "}, {P::Identifier, "b"},
+                                                    {P::Symbol, ":"}, {P::Space, " "}, {P::Keyword, "await"},
+                                                    {P::Space, " "}, {P::Identifier, "c"}, {P::Symbol, ";"},
+                                                    {P::Space, " "}, {P::Keyword, "nonlocal"}, {P::Space, " "},
+                                                    {P::Identifier, "d"}}, P::Normal},
+    });
+    // match and case begin statements with a ":" after them; elsewhere they are names.
+    checkDocument("soft keywords", {
+        {"match command.split():  # a comment", {{P::Keyword, "match"}, {P::Space, " "}, {P::Identifier, "command"},
+                                                {P::Symbol, "."}, {P::Identifier, "split"}, {P::Symbol, "("},
+                                                {P::Symbol, ")"}, {P::Symbol, ":"}, {P::Space, "  "},
+                                                {P::Comment, "# a comment"}}, P::Normal},
+        {"    case [x, _]:", {{P::Space, "    "}, {P::Keyword, "case"}, {P::Space, " "}, {P::Symbol, "["},
+                              {P::Identifier, "x"}, {P::Symbol, ","}, {P::Space, " "}, {P::Identifier, "_"},
+                              {P::Symbol, "]"}, {P::Symbol, ":"}}, P::Normal},
+        {"match = re.match(p, s)", {{P::Identifier, "match"}, {P::Space, " "}, {P::Symbol, "="}, {P::Space, " "},
+                                    {P::Identifier, "re"}, {P::Symbol, "."}, {P::Identifier, "match"},
+                                    {P::Symbol, "("}, {P::Identifier, "p"}, {P::Symbol, ","}, {P::Space, " "},
+                                    {P::Identifier, "s"}, {P::Symbol, ")"}}, P::Normal},
+        {"case.x = 1", {{P::Identifier, "case"}, {P::Symbol, "."}, {P::Identifier, "x"}, {P::Space, " "},
+                        {P::Symbol, "="}, {P::Space, " "}, {P::Number, "1"}}, P::Normal},
+        {"case _: x", {{P::Keyword, "case"}, {P::Space, " "}, {P::Identifier, "_"}, {P::Symbol, ":"},
+                       {P::Space, " "}, {P::Identifier, "x"}}, P::Normal},
+        {"match(x)", {{P::Identifier, "match"}, {P::Symbol, "("}, {P::Identifier, "x"}, {P::Symbol, ")"}}, P::Normal},
+    });
+}
+
+TEST(TPythonHighlighter, PrefixedStringsAndTheFieldsOfFStrings)
+{
+    checkDocument("prefixes", {
+        {"b'x' Rb\"y\" fR'z'", {{P::String, "b'x'"}, {P::Space, " "}, {P::String, "Rb\"y\""}, {P::Space, " "},
+                             {P::String, "fR'z'"}}, P::Normal},
+        {"bu'x'", {{P::Identifier, "bu"}, {P::String, "'x'"}}, P::Normal},
+    });
+    checkDocument("fields", {
+        {"f\"a {x + 1!r:>{w}} b {{c}} {d['k']}\"",
+         {{P::String, "f\"a "}, {P::Symbol, "{"}, {P::Identifier, "x"}, {P::Space, " "}, {P::Symbol, "+"},
+          {P::Space, " "}, {P::Number, "1"}, {P::String, "!r:>{w"}, {P::Symbol, "}"}, {P::String, "} b {{c}} "},
+          {P::Symbol, "{"}, {P::Identifier, "d"}, {P::Symbol, "["}, {P::String, "'k'"}, {P::Symbol, "]"},
+          {P::Symbol, "}"}, {P::String, "\""}}, P::Normal},
+        {"F'{a}' + f'{\"{b}\"}'", {{P::String, "F'"}, {P::Symbol, "{"}, {P::Identifier, "a"}, {P::Symbol, "}"},
+                                  {P::String, "'"}, {P::Space, " "}, {P::Symbol, "+"}, {P::Space, " "},
+                                  {P::String, "f'"}, {P::Symbol, "{"}, {P::String, "\"{b}\""},
+                                  {P::Symbol, "}"}, {P::String, "'"}}, P::Normal},
+        {"f'{val", {{P::String, "f'"}, {P::Symbol, "{"}, {P::Identifier, "val"}}, P::Normal},
+        {"rf'\\{x}'", {{P::String, "rf'\\"}, {P::Symbol, "{"}, {P::Identifier, "x"}, {P::Symbol, "}"},
+                       {P::String, "'"}}, P::Normal},
+        {"f'a\\", {{P::String, "f'a\\"}}, P::ContinuedApostropheString},
+        {"b'", {{P::String, "b'"}}, P::Normal},
+        {"f\"\"\"{x}", {{P::Documentation, "f\"\"\"{x}"}}, P::TripleQuoteString},
+    });
+}
+
 } // namespace

@@ -18,6 +18,11 @@ TEST(TTclTkHighlighter, TokensOfALine)
         {"puts \"open \\\"", "3:puts | 5:  | 6:\"open \\\""},
         {"$a(1) ${b c} $::ns::v $ .f.b .", "1:$a | 7:( | 2:1 | 7:) | 5:  | 1:${b c} | 5:  | 1:$::ns::v | 5:  | 7:$ | 5:  | 1:.f.b | 5:  | 7:."},
         {"0x1F 2.5e-3 7", "2:0x1F | 5:  | 2:2.5e-3 | 5:  | 2:7"},
+        {"  # a comment where a command starts", "5:   | 0:# a comment where a command starts"},
+        {"set x [# c]", "3:set | 5:  | 1:x | 5:  | 7:[ | 0:# c]"},
+        {"tk_setPalette activeBackground #e6ceb1",
+         "3:tk_setPalette | 5:  | 1:activeBackground | 5:  | 1:#e6ceb1"},
+        {"set s a#b; \\#not_a_comment", "3:set | 5:  | 1:s | 5:  | 1:a | 1:#b | 7:; | 5:  | 7:\\ | 1:#not_a_comment"},
     };
     TTclTkHighlighter h;
     for (const Row& r : rows) {

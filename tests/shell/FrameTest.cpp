@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 
 namespace {
 
@@ -63,6 +64,21 @@ TEST_F(FrameTest, CommandLineFilesOpenInOrderAfterTheNewDocument)
     frame.show();
     frame.firstIdle({a, b});
     EXPECT_EQ(tabs(frame), QStringList({"a.txt", "b.cpp"}));
+}
+
+TEST_F(FrameTest, FilesWithoutAnExtensionChooseByNameOrFirstLine)
+{
+    setting("General", "NewOnStart", "0");
+    const QString make = file("Makefile", "all:\n"), script = file("tool", "#!/usr/bin/env python3\nprint(1)\n"),
+                  notes = file("notes", "plain\n");
+    TFrameForm frame(&dialogs);
+    frame.show();
+    frame.firstIdle({make, script, notes});
+    std::map<QString, QString> chosen;
+    for (TEditForm* d : frame.documents())
+        chosen[QFileInfo(d->DocumentFileName()).fileName()] =
+            d->engine().Highlighter() ? highlighterDisplayName(*d->engine().Highlighter()) : "none";
+    EXPECT_EQ(chosen, (std::map<QString, QString>{{"Makefile", "Makefile"}, {"tool", "Python"}, {"notes", "none"}}));
 }
 
 TEST_F(FrameTest, UntitledNumbersAreNeverReusedAndCaptionsStayUnique)

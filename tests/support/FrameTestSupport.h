@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -34,6 +35,12 @@ public:
     std::deque<std::function<void(SearchDialogValues&)>> searchEdits;
     std::deque<ReplaceAction> replaceAnswers;
     std::deque<QString> textAnswers;   // no entry left: Cancel
+    std::deque<QString> openNamesOne;  // openFileName; no entry left: Cancel
+    std::deque<QString> folders;       // chooseFolder; no entry left: Cancel
+    // The program's own dialogs: each script handles one dialog (it may click and fill
+    // it) and returns its result; no script left: Rejected.
+    std::deque<std::function<int(QDialog&)>> dialogScripts;
+    std::deque<std::pair<int, int>> encodingAnswers;   // the Encoding dialog's from and to; none: Cancel
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
@@ -47,6 +54,27 @@ public:
         QString name = saveNames.front();
         saveNames.pop_front();
         return name;
+    }
+
+    QString openFileName(QWidget*, const QString&, const QString&) override { return pop(openNamesOne); }
+    QString chooseFolder(QWidget*, const QString& caption, const QString&) override
+    {
+        shown << "folder: " + caption;
+        return pop(folders);
+    }
+    int exec(QDialog& dialog) override
+    {
+        if (dialogScripts.empty()) return 0;
+        auto script = std::move(dialogScripts.front());
+        dialogScripts.pop_front();
+        return script(dialog);
+    }
+    static QString pop(std::deque<QString>& queue)
+    {
+        if (queue.empty()) return {};
+        QString value = queue.front();
+        queue.pop_front();
+        return value;
     }
 
     bool askText(QWidget*, const QString& caption, const QString&, QString& value) override
@@ -72,6 +100,15 @@ public:
         const ReplaceAction a = replaceAnswers.front();
         replaceAnswers.pop_front();
         return a;
+    }
+
+    bool chooseEncodingConversion(QWidget*, int& from, int& to) override
+    {
+        shown << "encoding dialog";
+        if (encodingAnswers.empty()) return false;
+        std::tie(from, to) = encodingAnswers.front();
+        encodingAnswers.pop_front();
+        return true;
     }
 
 private:

@@ -10,6 +10,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ostream>
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Points XDG_CONFIG_HOME at a fresh temporary folder for the lifetime of the object.
 class ScopedConfigHome {

@@ -18,7 +18,11 @@ class TEditor;
 //
 // Drawing happens at the end of a paint; the transient calls between paints remember the
 // new pair and repaint the lines of the old and the new one, so a highlight never
-// outlives the caret position it belongs to.
+// outlives the caret position it belongs to. The pair is looked for again only when the
+// caret, the text or the selection changed, not at every paint.
+//
+// A highlighted bracket stays readable: its cell gets the bracket colour, translucent, and
+// a frame in it, and the bracket is drawn over them in its token's own colour.
 class TBracketHighlight {
 public:
     explicit TBracketHighlight(TEditor& editor);
@@ -48,4 +52,17 @@ private:
     TBufferCoord bracket_{0, 0};
     TBufferCoord match_{0, 0};
     bool shown_ = false;
+    char character_ = 0;                   // the bracket at bracket_
+    TColorRef textColor_ = ClNone;         // its token's colour, none for the font's
+    TFontStyles style_ = 0;
+    // What the pair above was found for.
+    struct Key {
+        TBufferCoord caret;
+        quint64 stamp = 0;
+        const void* highlighter = nullptr;
+        bool selection = false;
+        bool operator==(const Key&) const = default;
+    };
+    Key key_;
+    bool keyValid_ = false;
 };

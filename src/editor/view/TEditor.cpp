@@ -275,10 +275,19 @@ void TEditor::measure()
     lineHeight_ = qMax(1, height + extraLineSpacing_);
     ascent_ = ascent;
     measuredHighlighter_ = hl;
+    // A highlighter's settings may tokenize differently now.
+    shortLineLayout_.clear();
+    longLineLayout_.clear();
     updateGutterWidth();
     updateVisibleArea();
     viewport()->update();
     caretChanged();
+}
+
+TEditorLineLayout& TEditor::lineLayout(int line)
+{
+    constexpr int LongLineBytes = 4096;
+    return engine_.Lines().LineView(line - 1).size() >= LongLineBytes ? longLineLayout_ : shortLineLayout_;
 }
 
 // ---- geometry ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "editor/TCustomEditor.h"
 #include "editor/view/TBookMarkOpt.h"
 #include "editor/view/TEditorFonts.h"
+#include "editor/view/TEditorLineLayout.h"
 #include "editor/view/TGlyph.h"
 #include "editor/view/TGutter.h"
 #include "editor/view/TSelectedColor.h"
@@ -186,6 +187,9 @@ private:
     void caretChanged() override;
 
     void measure();
+    // Where the painter lays out a line: a long line's layout is kept for the next paint
+    // (a blinking caret repaints it twice a second), a short one's is made afresh.
+    TEditorLineLayout& lineLayout(int line);
     void updateVisibleArea();
     void updateGutterWidth();
     void updateScrollBar(TCustomEditor::TScrollBarKind kind);
@@ -241,4 +245,6 @@ private:
     bool updatingBars_ = false;
     TScrollHint* scrollHint_ = nullptr;
     QList<TEditorPlugin*> plugins_;
+    TEditorLineLayout shortLineLayout_;
+    TEditorLineLayout longLineLayout_;
 };

@@ -2,8 +2,10 @@
 #include "editor/view/TEditorFonts.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QMap>
 #include <QString>
+#include <QTextLayout>
 
 
 TEditorFonts::TEditorFonts(const QFont& base)
@@ -44,6 +46,26 @@ quint32 TEditorFonts::otherGlyph(int face, char32_t cp) const
     const quint32 glyph = glyphs.size() == 1 ? glyphs[0] : 0;
     cache.insert(cp, glyph);
     return glyph;
+}
+
+bool TEditorFonts::drawable(TFontStyles style, const QString& text) const
+{
+    auto& cache = drawable_[size_t(faceOf(style))];
+    const auto it = cache.constFind(text);
+    if (it != cache.cend())
+        return *it;
+    // Laid out as painting would, with Qt's font fallback: a glyph 0 is the font's
+    // "missing" glyph.
+    QTextLayout layout(text, fonts_[size_t(faceOf(style))]);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = true;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+            if (glyph == 0) drawn = false;
+    cache.insert(text, drawn);
+    return drawn;
 }
 
 std::shared_ptr<const TEditorFonts> TEditorFonts::forFont(const QFont& font)

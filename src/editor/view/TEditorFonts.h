@@ -40,6 +40,10 @@ public:
         return otherGlyph(face, codePoint);
     }
 
+    // Whether Qt finds a font on this system that draws text (one character or one
+    // grapheme cluster) in the style's face, its own or a fallback. Remembered per text.
+    bool drawable(TFontStyles style, const QString& text) const;
+
     explicit TEditorFonts(const QFont& font);
 
 private:
@@ -51,4 +55,5 @@ private:
     std::array<Metrics, 4> metrics_;
     std::array<std::array<quint32, 128>, 4> ascii_{};
     mutable std::array<QHash<char32_t, quint32>, 4> other_;
+    mutable std::array<QHash<QString, bool>, 4> drawable_;
 };

@@ -1,15 +1,18 @@
 // Paints one editor's gutter and text for a clip rectangle.
 #include "editor/view/TEditorPainter.h"
 
+#include "editor/GraphemeClusters.h"
 #include "editor/view/BuiltInGlyphs.h"
 #include "editor/view/EditorColors.h"
 #include "editor/view/TEditor.h"
+#include "editor/view/TEditorLineLayout.h"
 #include "highlight/TCustomHighlighter.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -184,8 +187,16 @@ void TEditorPainter::paintText(const QRect& clip, int firstRow, int lastRow)
     for (int row = firstRow; row <= lastRow && row <= rows;) {
         const int line = e.RowToLine(row);
         const int lineLastRow = !wrap ? row : (line < e.LineCount() ? e.LineToRow(line + 1) - 1 : rows);
-        layoutLine(line);
-        for (; row <= qMin(lastRow, lineLastRow); ++row) {
+        const int lastPainted = qMin(lastRow, lineLastRow);
+        if (wrap) {
+            // The cells of the rows painted: from the first row's start to the last row's end.
+            const int from = wrap->DisplayToBufferPos(1, row).Column - 1;
+            const int to = wrap->DisplayToBufferPos(1, lastPainted).Column - 1 + wrap->RowLength(lastPainted);
+            layoutLine(line, from, to);
+        } else {
+            layoutLine(line, firstCol_ - 1, lastCol_ + 1);
+        }
+        for (; row <= lastPainted; ++row) {
             if (wrap)
                 paintRow(line, row, wrap->DisplayToBufferPos(1, row).Column - 1, wrap->RowLength(row),
                          row == lineLastRow);
@@ -210,39 +221,18 @@ void TEditorPainter::paintText(const QRect& clip, int firstRow, int lastRow)
     }
 }
 
-void TEditorPainter::layoutLine(int line)
+bool TEditorPainter::isTail(int cell) const
+{
+    return layout_->isTail(cell);
+}
+
+void TEditorPainter::layoutLine(int line, int from, int to)
 {
     const TCustomEditor& e = ed_.engine();
-    const TEditorStringList& lines = e.Lines();
-    const CharacterSet& cs = e.Charset();
-    text_ = lines.ExpandedLine(line - 1);
-    byteOfCell_.clear();
-    tail_.clear();
-    bool ascii = true;
-    if (cs.isUtf8())
-        for (const char c : std::as_const(text_))
-            if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
-    std::vector<int> cellOfByte;
-    if (ascii) {
-        lineCells_ = int(text_.size());
-    } else {
-        cellOfByte.assign(size_t(text_.size()) + 1, 0);
-        for (qsizetype i = 0; i < text_.size();) {
-            int n = 1;
-            int width = 1;
-            if (static_cast<unsigned char>(text_[i]) >= 0x80)
-                width = CharacterSet::cellWidth(cs.decode(text_, i, &n));
-            for (int k = 0; k < n; ++k) cellOfByte[size_t(i + k)] = int(byteOfCell_.size());
-            for (int k = 0; k < width; ++k) {
-                byteOfCell_.push_back(int(i));
-                tail_.push_back(k > 0);
-            }
-            i += n;
-        }
-        lineCells_ = int(byteOfCell_.size());
-        cellOfByte[size_t(text_.size())] = lineCells_;
-    }
-    auto cellOf = [&](int byte) { return ascii ? byte : cellOfByte[size_t(qBound(0, byte, int(text_.size())))]; };
+    layout_ = &ed_.lineLayout(line);
+    layout_->prepare(e, line, from, to);
+    text_ = layout_->text();
+    lineCells_ = layout_->cells();
 
     // Line colours.
     caretLine_ = line == e.CaretY();
@@ -260,35 +250,6 @@ void TEditorPainter::layoutLine(int line)
     } else {
         selFg_ = ed_.SelectedColor().Foreground();
         selBg_ = ed_.SelectedColor().Background();
-    }
-
-    // Tokens, in cells.
-    tokens_.clear();
-    TCustomHighlighter* hl = e.Highlighter();
-    if (!hl)
-        return;
-    if (line == 1) hl->ClearScanState();
-    else hl->RestoreScanState(lines.LineRange(line - 2));
-    hl->BeginLine(text_, line - 1);
-    const int maxCell = e.WordWrap() ? INT_MAX : (lastCol_ + 1);
-    THighlighterAttributes* last = nullptr;
-    while (!hl->AtLineEnd()) {
-        const int b0 = hl->TokenStart();
-        THighlighterAttributes* attribute = hl->TokenAttribute();
-        hl->Advance();
-        const int b1 = hl->AtLineEnd() ? int(text_.size()) : hl->TokenStart();
-        bool blank = true;
-        for (int i = b0; i < b1 && blank; ++i) blank = text_[i] == ' ' || text_[i] == '\t';
-        const int c0 = cellOf(b0);
-        tokens_.push_back({c0, cellOf(b1), attribute, blank, false});
-        last = attribute;
-        if (c0 > maxCell && !showSpecial_)
-            break;   // the rest of the line is out of sight
-    }
-    if (showSpecial_) {
-        THighlighterAttributes* comment = hl->DefaultAttribute(darComment);
-        THighlighterAttributes* attribute = last && last == comment ? comment : hl->DefaultAttribute(darWhitespace);
-        tokens_.push_back({lineCells_, lineCells_ + 1, attribute, false, true});
     }
 }
 
@@ -334,29 +295,19 @@ void TEditorPainter::paintRow(int line, int row, int rowStart, int rowLength, bo
     const int hi = qMin(vis1, rowEnd);
     const bool pilcrowVisible = showSpecial_ && lastRowOfLine && lineCells_ >= vis0 && lineCells_ < vis1;
     int drawnTo = lo;
-    const TCustomHighlighter* hl = e.Highlighter();
+    TCustomHighlighter* hl = e.Highlighter();
     if (hl) {
         const bool activeLine = caretLine_ && ed_.ActiveLineColor() != ClNone;
         const bool specialDefaultFg = e.HasOption(eoSpecialLineDefaultFg);
         Run pending;
         bool hasPending = false;
-        for (const Token& t : tokens_) {
-            int c0, c1;
-            if (t.pilcrow) {
-                if (!pilcrowVisible) continue;
-                c0 = t.c0;
-                c1 = t.c1;
-            } else {
-                c0 = qMax(t.c0, lo);
-                c1 = qMin(t.c1, hi);
-                if (c0 >= c1) continue;
-            }
+        auto add = [&](int c0, int c1, const THighlighterAttributes* attribute, bool blank) {
             TColorRef fg = lineFg_, bg = lineBg_;
             TFontStyles style = ed_.baseStyle_;
-            if (t.attribute) {
-                fg = t.attribute->Foreground() != ClNone ? t.attribute->Foreground() : ed_.FontColor();
-                bg = t.attribute->Background() != ClNone && !activeLine ? t.attribute->Background() : lineBg_;
-                style = t.attribute->Style();
+            if (attribute) {
+                fg = attribute->Foreground() != ClNone ? attribute->Foreground() : ed_.FontColor();
+                bg = attribute->Background() != ClNone && !activeLine ? attribute->Background() : lineBg_;
+                style = attribute->Style();
             }
             if (special_) {
                 bg = lineBg_;
@@ -364,17 +315,32 @@ void TEditorPainter::paintRow(int line, int row, int rowStart, int rowLength, bo
             }
             if (hasPending) {
                 const bool underline = (pending.style & fsUnderline) || (style & fsUnderline);
-                const bool styleOk = pending.style == style || (!underline && t.blank);
+                const bool styleOk = pending.style == style || (!underline && blank);
                 const bool colorOk = (special_ && !specialDefaultFg) || wholeRowSelected
-                                     || (pending.bg == bg && (pending.fg == fg || t.blank));
+                                     || (pending.bg == bg && (pending.fg == fg || blank));
                 if (styleOk && colorOk && pending.c1 == c0) {
                     pending.c1 = c1;
-                    continue;
+                    return;
                 }
                 drawRun(pending, y);
             }
             pending = {c0, c1, fg, bg, style};
             hasPending = true;
+        };
+        // The tokens are in order: start at the first that reaches into the row.
+        const std::vector<TEditorLineLayout::Token>& tokens = layout_->tokens();
+        auto t = std::lower_bound(tokens.begin(), tokens.end(), lo,
+                                  [](const TEditorLineLayout::Token& token, int cell) { return token.c1 <= cell; });
+        for (; t != tokens.end() && t->c0 < hi; ++t) {
+            const int c0 = qMax(t->c0, lo), c1 = qMin(t->c1, hi);
+            if (c0 < c1)
+                add(c0, c1, t->attribute, t->blank);
+        }
+        if (pilcrowVisible) {
+            THighlighterAttributes* comment = hl->DefaultAttribute(darComment);
+            THighlighterAttributes* last = layout_->lastAttribute();
+            add(lineCells_, lineCells_ + 1, last && last == comment ? comment : hl->DefaultAttribute(darWhitespace),
+                false);
         }
         if (hasPending) {
             drawRun(pending, y);
@@ -436,21 +402,30 @@ void TEditorPainter::drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style,
     const QColor qc = color(fg);
     const qreal baseline = y + baseline_;
     const int tabWidth = ed_.engine().TabWidth();
-    auto byteOf = [&](int cell) { return byteOfCell_.empty() ? cell : byteOfCell_[size_t(cell)]; };
-    auto isTab = [&](int cell) { return cell >= 0 && cell < lineCells_ && text_[byteOf(cell)] == '\t'; };
+    auto byteOf = [&](int cell) { return layout_->byteOf(cell); };
+    auto isTab = [&](int cell) {
+        if (cell < 0 || cell >= lineCells_) return false;
+        const int b = byteOf(cell);
+        return b >= 0 && text_[b] == '\t';
+    };
     for (int c = c0; c < c1; ++c) {
         if (c >= lineCells_) {
             if (c == lineCells_) addGlyph(style, qc, Pilcrow, cellX(c), baseline);
             continue;
         }
+        int b = byteOf(c);
+        int x = cellX(c);
         if (isTail(c)) {
-            if (c == c0) {   // the character began left of the visible cells
-                const int b = byteOf(c);
-                addGlyph(style, qc, cs.decode(text_, b), cellX(c - 1), baseline);
-            }
-            continue;
+            if (c != c0)
+                continue;
+            // The character began left of the visible cells: drawn from its own cell.
+            int first = c;
+            while (first > 0 && isTail(first)) --first;
+            x = cellX(first);
+            b = byteOf(first);
         }
-        const int b = byteOf(c);
+        if (b < 0)
+            continue;
         const auto ch = static_cast<unsigned char>(text_[b]);
         if (ch == '\t') {
             if (!showSpecial_)
@@ -467,15 +442,22 @@ void TEditorPainter::drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style,
             continue;
         }
         if (ch == ' ') {
-            if (showSpecial_) addGlyph(style, qc, MiddleDot, cellX(c), baseline);
+            if (showSpecial_) addGlyph(style, qc, MiddleDot, x, baseline);
             continue;
         }
-        char32_t cp = ch;
-        if (ch >= 0x80 || !cs.isUtf8()) {
-            cp = cs.decode(text_, b);
-            if (CharacterSet::isEscapedByte(cp)) cp = Replacement;
+        if (ch < 0x80 && (!cs.isUtf8() || b + 1 >= text_.size() || static_cast<unsigned char>(text_[b + 1]) < 0x80)) {
+            addGlyph(style, qc, cs.isUtf8() ? char32_t(ch) : cs.decode(text_, b), x, baseline);
+            continue;
         }
-        addGlyph(style, qc, cp, cellX(c), baseline);
+        const GraphemeClusters::Cluster cluster = GraphemeClusters::startingAt(cs, text_, b);
+        int n = 1;
+        char32_t cp = cs.decode(text_, b, &n);
+        if (cluster.length > n) {
+            addCluster(style, qc, QString::fromUtf8(text_.sliced(b, cluster.length)), x, baseline, cluster.cells);
+            continue;
+        }
+        if (CharacterSet::isEscapedByte(cp)) cp = Replacement;
+        addGlyph(style, qc, cp, x, baseline);
     }
     const TEditorFonts::Metrics& m = ed_.Fonts().metrics(style);
     if (style & fsUnderline)
@@ -484,20 +466,36 @@ void TEditorPainter::drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style,
         decorations_.push_back({QRectF(cellX(c0), baseline - m.strikeOutPos, (c1 - c0) * cw_, m.lineWidth), qc});
 }
 
+void TEditorPainter::addCluster(TFontStyles style, const QColor& qc, const QString& text, qreal x, qreal baseline,
+                                int cells)
+{
+    // Composed where Unicode has a composed form ("e" and an acute as one "é"), which
+    // every font with the letter draws well; what no font here draws shows as a box.
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    if (ed_.Fonts().drawable(style, composed))
+        fallbacks_.push_back({QPointF(x, baseline), composed, style, qc});
+    else
+        addBox(qc, x, baseline, cells);
+}
+
+void TEditorPainter::addBox(const QColor& qc, qreal x, qreal baseline, int cells)
+{
+    const qreal width = cells * cw_ - 2, top = baseline - ed_.ascent_ + 2, height = ed_.ascent_ - 2;
+    decorations_.push_back({QRectF(x + 1, top, width, 1), qc});
+    decorations_.push_back({QRectF(x + 1, baseline - 1, width, 1), qc});
+    decorations_.push_back({QRectF(x + 1, top, 1, height), qc});
+    decorations_.push_back({QRectF(x + width, top, 1, height), qc});
+}
+
 void TEditorPainter::addGlyph(TFontStyles style, const QColor& qc, char32_t cp, qreal x, qreal baseline)
 {
     const TEditorFonts& fonts = ed_.Fonts();
     const quint32 glyph = fonts.glyph(style, cp);
     if (glyph == 0) {
-        if (cp == Replacement) {
-            // No replacement glyph in the face: a hollow box marks the invalid byte.
-            decorations_.push_back({QRectF(x + 1, baseline - ed_.ascent_ + 2, cw_ - 2, 1), qc});
-            decorations_.push_back({QRectF(x + 1, baseline - 1, cw_ - 2, 1), qc});
-            decorations_.push_back({QRectF(x + 1, baseline - ed_.ascent_ + 2, 1, ed_.ascent_ - 2), qc});
-            decorations_.push_back({QRectF(x + cw_ - 2, baseline - ed_.ascent_ + 2, 1, ed_.ascent_ - 2), qc});
-        } else if (cp >= 32) {
-            fallbacks_.push_back({QPointF(x, baseline), QString::fromUcs4(&cp, 1), style, qc});
-        }
+        if (cp == Replacement)
+            addBox(qc, x, baseline, 1);   // no replacement glyph in the face: the invalid byte
+        else if (cp >= 32)
+            addCluster(style, qc, QString::fromUcs4(&cp, 1), x, baseline, CharacterSet::cellWidth(cp));
         return;
     }
     const int face = style & (fsBold | fsItalic);

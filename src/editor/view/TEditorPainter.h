@@ -14,6 +14,7 @@
 
 class QPainter;
 class TEditor;
+class TEditorLineLayout;
 class THighlighterAttributes;
 
 // Lives for one paint. Text goes on a fixed grid: every character is placed at the x of
@@ -33,12 +34,6 @@ private:
         int c0 = 0, c1 = 0;   // line cells [c0, c1)
         TColorRef fg = ClNone, bg = ClNone;
         TFontStyles style = 0;
-    };
-    struct Token {
-        int c0, c1;           // line cells [c0, c1)
-        THighlighterAttributes* attribute;
-        bool blank;           // spaces and tab cells only
-        bool pilcrow;         // the line-end mark
     };
     struct GlyphBatch {
         int face;
@@ -60,14 +55,21 @@ private:
     void paintGutter(const QRect& clip, int firstRow, int lastRow);
     void paintMarks(int line, int y, int* offset);
     void paintText(const QRect& clip, int firstRow, int lastRow);
-    void layoutLine(int line);
+    // Prepares line for painting its cells [from, to) and sets its colours.
+    void layoutLine(int line, int from, int to);
     void paintRow(int line, int row, int rowStart, int rowLength, bool lastRowOfLine);
     void drawRun(const Run& run, int y);
     void drawGlyphs(int c0, int c1, TColorRef fg, TFontStyles style, int y);
     void fill(int x0, int x1, int y, TColorRef color);
     int cellX(int cell) const { return textOffset_ + (cell - rowStart_) * cw_; }
-    bool isTail(int cell) const { return cell >= 0 && cell < int(tail_.size()) && tail_[size_t(cell)]; }
+    bool isTail(int cell) const;
     void addGlyph(TFontStyles style, const QColor& color, char32_t codePoint, qreal x, qreal baseline);
+    // A cluster of several code points (a letter with marks, an emoji sequence), or a
+    // character the editor font lacks, taking cells: shaped by Qt as one unit with its
+    // font fallback, in a colour font where the system has one.
+    void addCluster(TFontStyles style, const QColor& color, const QString& text, qreal x, qreal baseline, int cells);
+    // A hollow box over cells: a character no font on the system draws.
+    void addBox(const QColor& color, qreal x, qreal baseline, int cells);
     void flush();
     QColor color(TColorRef ref) const;
 
@@ -82,11 +84,9 @@ private:
     int selStartLine_ = 0, selFinishLine_ = 0;
 
     // the line being painted
-    QByteArray text_;              // expanded, tabs as TAB bytes
-    std::vector<int> byteOfCell_;  // the first byte of the character covering each cell
-    std::vector<bool> tail_;       // the second cell of a wide character
+    TEditorLineLayout* layout_ = nullptr;
+    QByteArrayView text_;          // expanded, tabs as TAB bytes
     int lineCells_ = 0;
-    std::vector<Token> tokens_;
     TColorRef lineFg_ = ClNone, lineBg_ = ClNone, selFg_ = ClNone, selBg_ = ClNone;
     bool special_ = false, caretLine_ = false;
     TColorRef normalBg_ = ClNone;

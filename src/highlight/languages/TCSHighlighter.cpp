@@ -4,6 +4,8 @@
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/KeywordArray.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view Keywords[] = {
@@ -17,6 +19,11 @@ constexpr std::string_view Keywords[] = {
     "using", "virtual", "void", "volatile", "while",
 };
 static_assert(std::size(Keywords) == 75);
+// The words later versions of the language gave a meaning where they stand.
+constexpr std::string_view ContextualKeywords[] = {
+    "async", "await", "dynamic", "init", "nameof", "record", "var", "when", "yield",
+};
+static_assert(isStrictlySorted(ContextualKeywords));
 static_assert(isStrictlySorted(Keywords));
 
 constexpr int KeywordSlots = 207;
@@ -25,6 +32,11 @@ constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z'
 constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
 constexpr ByteSet IntegerSuffixes = ByteSet::of("uUlL");
+// Underscores may stand between the digits of a number (1_000_000, 0xFF_FF).
+constexpr ByteSet DigitRun = Digits | ByteSet::of("_");
+constexpr ByteSet HexDigitRun = HexDigits | ByteSet::of("_");
+constexpr ByteSet BinaryDigitRun = ByteSet::of("01_");
+constexpr int MaxRawQuotes = 0xFF;
 constexpr ByteSet RealSuffixes = ByteSet::of("fFdDmMuUlL");
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 
@@ -74,6 +86,7 @@ TCSHighlighter::TCSHighlighter()
     SetDefaultFilter(QStringLiteral("C# Files (*.cs)|*.cs"));
 
     keywords_.add(Keywords, Keyword);
+    keywords_.add(ContextualKeywords, Keyword);
 
     rules_.set(Blanks, &TCSHighlighter::spaceRule);
     rules_.set(WordStart, &TCSHighlighter::wordRule);
@@ -123,6 +136,15 @@ bool TCSHighlighter::isKeyword(QByteArrayView word) const
 void TCSHighlighter::Advance()
 {
     tokenStart_ = run_;
+    if (state_ & RawString) {
+        if (atEnd()) {
+            endOfLine();
+            return;
+        }
+        tokenKind_ = String;
+        rawStringBody(state_ & MaxRawQuotes);
+        return;
+    }
     switch (state_) {
     case BlockComment:
     case DirectiveComment:
@@ -156,11 +178,23 @@ void TCSHighlighter::wordRule()
     wordOrKeyword(WordChars, keywords_, Identifier);
 }
 
-// Integer literals, "0x" hexadecimal ones and real literals, each with its suffixes.
+// Integer literals, "0x" hexadecimal and "0b" binary ones and real literals, each with
+// its suffixes; underscores may separate the digits.
 void TCSHighlighter::numberRule()
 {
     tokenKind_ = Number;
-    run_ = hexPrefixAt(run_) ? skip(skip(run_ + 2, HexDigits), IntegerSuffixes) : skip(decimalEnd(run_), RealSuffixes);
+    if (hexPrefixAt(run_)) {
+        run_ = skip(skip(run_ + 2, HexDigitRun), IntegerSuffixes);
+        return;
+    }
+    if (current() == '0' && (at(run_ + 1) == 'b' || at(run_ + 1) == 'B') && BinaryDigitRun.contains(at(run_ + 2))) {
+        run_ = skip(skip(run_ + 2, BinaryDigitRun), IntegerSuffixes);
+        return;
+    }
+    run_ = skip(run_, DigitRun);
+    if (current() == '.' && Digits.contains(at(run_ + 1)))
+        run_ = skip(run_ + 1, DigitRun);
+    run_ = skip(exponentEnd(run_), RealSuffixes);
 }
 
 void TCSHighlighter::dotRule()
@@ -171,11 +205,36 @@ void TCSHighlighter::dotRule()
         oneByte(Symbol);
 }
 
+// Three or more double quotes open a raw string, closed by as many, on this line or a
+// later one; its text knows no escapes.
 void TCSHighlighter::quoteRule()
 {
     const char quote = line_[run_];
+    if (quote == '"' && matchAt(run_, "\"\"\"")) {
+        const qsizetype open = run_;
+        run_ = skip(run_, ByteSet::of("\""));
+        tokenKind_ = String;
+        rawStringBody(int(std::min<qsizetype>(run_ - open, MaxRawQuotes)));
+        return;
+    }
     ++run_;
     quotedBody(quote);
+}
+
+void TCSHighlighter::rawStringBody(int quotes)
+{
+    for (qsizetype q = find(run_, '"'); q >= 0; q = find(q + 1, '"')) {
+        qsizetype end = q;
+        while (end < length_ && line_[end] == '"' && end - q < quotes) ++end;
+        if (end - q == quotes) {
+            run_ = end;
+            state_ = Normal;
+            return;
+        }
+        q = end - 1;
+    }
+    run_ = length_;
+    state_ = RawString | quotes;
 }
 
 // Up to and including the closing quote. A backslash takes the character after it
@@ -187,9 +246,13 @@ void TCSHighlighter::quotedBody(char quote)
         state_ = quote == '"' ? ContinuedString : ContinuedCharacter;
 }
 
+// The literal goes on only on the line right after the backslash: an empty line ends
+// it, as it ends the line continuation.
 void TCSHighlighter::continueQuoted(char quote)
 {
     if (atEnd()) {
+        if (length_ == 0)
+            state_ = Normal;
         endOfLine();
         return;
     }

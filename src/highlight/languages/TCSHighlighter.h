@@ -31,6 +31,9 @@ public:
         ContinuedString = 3,      // a double-quoted string whose line ended in a backslash
         ContinuedCharacter = 4,   // the same for an apostrophe-quoted literal
         ContinuedDirective = 5,   // a directive whose line ended in a backslash, or whose comment ended mid-line
+        // Inside a raw string literal ("""...""" over lines): this flag and, in the low
+        // byte, the number of quotes that opened it and close it.
+        RawString = 0x100,
     };
 
     TCSHighlighter();
@@ -42,7 +45,8 @@ public:
     bool isKeyword(QByteArrayView word) const override;
     void Advance() override;
 
-    // The 75 keywords, compared with case.
+    // The 84 keywords, compared with case: the 75 of the classic language and async,
+    // await, dynamic, init, nameof, record, var, when and yield.
     static std::span<const std::string_view> keywords();
 
 private:
@@ -58,6 +62,9 @@ private:
 
     void quotedBody(char quote);
     void continueQuoted(char quote);
+    // From run_ through the closing run of quotes of a raw string that n quotes opened,
+    // or to the line end, leaving it open.
+    void rawStringBody(int quotes);
 
     DispatchTable<TCSHighlighter> rules_;
     KeywordHashTable keywords_;

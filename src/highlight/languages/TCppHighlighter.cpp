@@ -4,6 +4,9 @@
 #include "highlight/HighlighterRegistry.h"
 #include "highlight/KeywordArray.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr std::string_view Keywords[] = {
@@ -21,6 +24,27 @@ constexpr std::string_view Keywords[] = {
     "virtual", "void", "volatile", "wchar_t", "while",
 };
 static_assert(std::size(Keywords) == 95);
+// The keywords of C++11 to C++23 and of C11 to C23. Some are contextual (override,
+// final, module, import, export) but read as keywords wherever they stand.
+constexpr std::string_view ModernKeywords[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Generic", "_Noreturn", "_Static_assert",
+    "_Thread_local", "alignas", "alignof", "char16_t", "char32_t", "char8_t", "co_await", "co_return",
+    "co_yield", "concept", "consteval", "constexpr", "constinit", "decltype", "export", "final",
+    "import", "module", "noexcept", "nullptr", "override", "requires", "restrict", "static_assert",
+    "thread_local", "typeof", "typeof_unqual",
+};
+static_assert(std::size(ModernKeywords) == 35);
+static_assert(isStrictlySorted(ModernKeywords));
+
+constexpr auto AllKeywords = [] {
+    std::array<std::string_view, std::size(Keywords) + std::size(ModernKeywords)> all{};
+    size_t n = 0;
+    for (std::string_view k : Keywords) all[n++] = k;
+    for (std::string_view k : ModernKeywords) all[n++] = k;
+    std::sort(all.begin(), all.end());
+    return all;
+}();
+static_assert(isStrictlySorted(AllKeywords));
 static_assert(isStrictlySorted(Keywords));
 
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
@@ -30,6 +54,27 @@ constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
 // Bytes 1-32 except LF and CR, which are one-character tokens of their own.
 constexpr ByteSet SpaceRun = ByteSet::range(1, 9) | ByteSet::range(11, 12) | ByteSet::range(14, 32);
+// What a raw string's delimiter may hold: the visible characters but the brackets, the
+// backslash and the quote.
+constexpr ByteSet RawDelimiterChars = ByteSet::range(0x21, 0x7E) - ByteSet::of("()\\\"");
+
+constexpr TScanState RawLengthShift = 24;
+constexpr TScanState RawHashMask = 0xFFFFFF;
+
+TScanState rawDelimiterHash(const char* delimiter, qsizetype length)
+{
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < length; ++i) {
+        h ^= uchar(delimiter[i]);
+        h *= 16777619u;
+    }
+    return TScanState(h & quint32(RawHashMask));
+}
+
+TScanState rawStringState(const char* delimiter, qsizetype length)
+{
+    return TCppHighlighter::RawString | TScanState(length << RawLengthShift) | rawDelimiterHash(delimiter, length);
+}
 
 constexpr char Sample[] =
     "// Scales samples and counts the ones that clip\n"
@@ -76,7 +121,7 @@ TCppHighlighter::TCppHighlighter()
     finishAttributes();
     SetDefaultFilter(QStringLiteral("C/C++ Files (*.c;*.cpp;*.h;*.hpp)|*.c;*.cpp;*.h;*.hpp"));
 
-    keywords_.add(Keywords, Keyword);
+    keywords_.add(AllKeywords, Keyword);
 
     rules_.set(uchar(0), &TCppHighlighter::invalidByteRule);
     rules_.set(SpaceRun, &TCppHighlighter::spaceRule);
@@ -95,7 +140,7 @@ TCppHighlighter::TCppHighlighter()
 
 std::span<const std::string_view> TCppHighlighter::keywords()
 {
-    return Keywords;
+    return AllKeywords;
 }
 
 THighlighterAttributes* TCppHighlighter::DefaultAttribute(int role) const
@@ -130,6 +175,10 @@ bool TCppHighlighter::isKeyword(QByteArrayView word) const
 void TCppHighlighter::Advance()
 {
     tokenStart_ = run_;
+    if (state_ & RawString) {
+        continueRawString();
+        return;
+    }
     switch (state_) {
     case BlockComment:
     case DirectiveComment:
@@ -163,31 +212,104 @@ void TCppHighlighter::lineBreakRule()
 void TCppHighlighter::wordRule()
 {
     wordOrKeyword(WordChars, keywords_, Identifier);
+    const uchar next = at(run_);
+    if ((next == '"' || next == '\'') && run_ - tokenStart_ <= 3)
+        prefixedLiteral();
+}
+
+void TCppHighlighter::prefixedLiteral()
+{
+    const QByteArrayView prefix = tokenView();
+    const bool encoding = prefix == "L" || prefix == "u" || prefix == "U" || prefix == "u8";
+    if (current() == '\'') {
+        if (encoding) {
+            ++run_;
+            tokenKind_ = Character;
+            skipEscapedLiteral('\'');
+        }
+        return;
+    }
+    if (encoding) {
+        ++run_;
+        stringBody();
+    } else if (prefix == "R" || prefix == "LR" || prefix == "uR" || prefix == "UR" || prefix == "u8R") {
+        rawString();
+    }
+}
+
+// The text between the brackets is taken as it stands: no escapes, any number of lines.
+bool TCppHighlighter::rawString()
+{
+    const qsizetype open = skip(run_ + 1, RawDelimiterChars);
+    if (open - (run_ + 1) > MaxRawDelimiter || at(open) != '(' || atEnd(open))
+        return false;
+    const char* delimiter = line_ + run_ + 1;
+    const qsizetype length = open - (run_ + 1);
+    tokenKind_ = String;
+    for (qsizetype close = find(open + 1, ')'); close >= 0; close = find(close + 1, ')')) {
+        const qsizetype quote = close + 1 + length;
+        if (quote < length_ && line_[quote] == '"' && std::memcmp(line_ + close + 1, delimiter, size_t(length)) == 0) {
+            run_ = quote + 1;
+            return true;
+        }
+    }
+    state_ = rawStringState(delimiter, length);
+    run_ = length_;
+    return true;
+}
+
+void TCppHighlighter::continueRawString()
+{
+    if (atEnd()) {
+        endOfLine();
+        return;
+    }
+    tokenKind_ = String;
+    const qsizetype length = (state_ >> RawLengthShift) & 0x1F;
+    const TScanState hash = state_ & RawHashMask;
+    for (qsizetype close = find(run_, ')'); close >= 0; close = find(close + 1, ')')) {
+        const qsizetype quote = close + 1 + length;
+        if (quote < length_ && line_[quote] == '"' && rawDelimiterHash(line_ + close + 1, length) == hash) {
+            run_ = quote + 1;
+            state_ = Normal;
+            return;
+        }
+    }
+    run_ = length_;
 }
 
 // The number rules follow the literal forms loosely: a token takes digits, hex letters,
 // ".", the suffix letters and an exponent's sign while they fit, and turns invalid on
 // forms no literal has (a second exponent or suffix, 8 or 9 in an octal number, a "."
-// in a hexadecimal one, a letter right after the token).
+// in a hexadecimal one, a letter right after the token). Digit separators ("'" between
+// two digits), "0b" binary numbers and the "LL" suffix are today's forms.
 void TCppHighlighter::numberRule()
 {
     const qsizetype start = run_;
     const bool leadingZero = line_[start] == '0';
     tokenKind_ = Number;
-    bool seenExponent = false, seenF = false, seenL = false, seenU = false;
+    bool seenExponent = false, seenF = false, seenL = false, seenLL = false, seenU = false, binary = false;
     for (; run_ < length_; ++run_) {
         const uchar c = uchar(line_[run_]);
         const uchar next = at(run_ + 1);
         const uchar prev = run_ > start ? uchar(line_[run_ - 1]) : 0;
         switch (c) {
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7':
-            if (leadingZero && run_ == start + 1)
+            if (leadingZero && (run_ == start + 1 || (run_ == start + 2 && prev == '\'')))
                 tokenKind_ = Octal;
+            else if (binary && c > '1')
+                tokenKind_ = Invalid;
             continue;
         case '8': case '9':
             if (leadingZero && tokenKind_ != Hexadecimal && tokenKind_ != Float)
                 tokenKind_ = Invalid;
             continue;
+        case '\'': {
+            const ByteSet& digits = tokenKind_ == Hexadecimal ? HexDigits : Digits;
+            if (digits.contains(prev) && digits.contains(next))
+                continue;
+            break;
+        }
         case '.':
             if (next == '.')
                 break;
@@ -211,6 +333,10 @@ void TCppHighlighter::numberRule()
         case 'a': case 'b': case 'c': case 'd': case 'A': case 'B': case 'C': case 'D':
             if (tokenKind_ == Hexadecimal)
                 continue;
+            if ((c == 'b' || c == 'B') && leadingZero && run_ == start + 1 && (next == '0' || next == '1')) {
+                binary = true;
+                continue;
+            }
             break;
         case 'e': case 'E':
             if (tokenKind_ == Hexadecimal)
@@ -248,6 +374,10 @@ void TCppHighlighter::numberRule()
             continue;
         case 'l': case 'L':
             if (seenL) {
+                if (!seenLL && prev == c) {
+                    seenLL = true;
+                    continue;
+                }
                 tokenKind_ = Invalid;
                 break;
             }
@@ -300,9 +430,13 @@ void TCppHighlighter::stringRule()
     stringBody();
 }
 
+// The string goes on only on the line right after the backslash: an empty line ends
+// it, as it ends the line continuation.
 void TCppHighlighter::continueString()
 {
     if (atEnd()) {
+        if (length_ == 0)
+            state_ = Normal;
         endOfLine();
         return;
     }

@@ -35,7 +35,13 @@ public:
         DirectiveComment = 7,     // a "/*" comment begun on a directive line
         ContinuedString = 10,     // a string whose line ended in a backslash
         ContinuedDirective = 11,  // a directive whose line ended in a backslash, or whose comment ended mid-line
+        // Inside a raw string literal (R"delimiter( ... )delimiter"): this flag, the
+        // delimiter's length in bits 24-28 and a 24-bit hash of the delimiter in bits
+        // 0-23. A line's ")", delimiter and quote close it when their delimiter has the
+        // same length and hash.
+        RawString = 0x20000000,
     };
+    static constexpr int MaxRawDelimiter = 16;
 
     TCppHighlighter();
 
@@ -47,7 +53,8 @@ public:
     bool isKeyword(QByteArrayView word) const override;
     void Advance() override;
 
-    // The 95 keywords, sorted.
+    // The 130 keywords, sorted: the 95 of the classic language and those of C++11 to
+    // C++23 and C11 to C23.
     static std::span<const std::string_view> keywords();
     // The largest hash a keyword can have; longer sums are identifiers at once.
     static constexpr int MaxKeywordHash = 206;
@@ -68,6 +75,13 @@ private:
 
     void stringBody();
     void continueString();
+    // A string or character literal behind an encoding prefix (L, u, U, u8) or a raw
+    // string (R, LR, uR, UR, u8R) at the quote at run_; the token began at the prefix.
+    void prefixedLiteral();
+    // R"delimiter( at run_ (the quote): false, with nothing scanned, when no valid
+    // delimiter and "(" follow.
+    bool rawString();
+    void continueRawString();
 
     DispatchTable<TCppHighlighter> rules_;
     KeywordHashTable keywords_;

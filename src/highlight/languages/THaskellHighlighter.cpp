@@ -7,11 +7,11 @@
 namespace {
 
 constexpr std::string_view Keywords[] = {
-    "Bool", "Char", "Double", "False", "Float", "IO", "Int", "Integer", "String", "True", "class", "data",
-    "deriving", "else", "if", "import", "in", "instance", "let", "module", "otherwise", "then", "type",
-    "where",
+    "Bool", "Char", "Double", "False", "Float", "IO", "Int", "Integer", "String", "True", "case", "class",
+    "data", "default", "deriving", "do", "else", "foreign", "if", "import", "in", "infix", "infixl",
+    "infixr", "instance", "let", "module", "newtype", "of", "otherwise", "then", "type", "where",
 };
-static_assert(std::size(Keywords) == 24);
+static_assert(std::size(Keywords) == 33);
 static_assert(isStrictlySorted(Keywords));
 
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
@@ -78,6 +78,7 @@ THaskellHighlighter::THaskellHighlighter()
     rules_.set(Digits, &THaskellHighlighter::numberRule);
     rules_.set("\"'", &THaskellHighlighter::stringRule);
     rules_.set(OperatorChars, &THaskellHighlighter::operatorRule);
+    rules_.set('{', &THaskellHighlighter::braceRule);
 }
 
 std::span<const std::string_view> THaskellHighlighter::keywords()
@@ -118,6 +119,8 @@ void THaskellHighlighter::Advance()
     tokenStart_ = run_;
     if (atEnd())
         endOfLine();
+    else if (state_ > 0)
+        blockComment(run_);
     else
         rules_.run(*this, uchar(line_[run_]));
 }
@@ -176,6 +179,40 @@ void THaskellHighlighter::operatorRule()
     oneByte(Symbol);
     while (run_ < length_ && OperatorChars.contains(uchar(line_[run_])) && !matchAt(run_, "--"))
         ++run_;
+}
+
+// "{-" opens a block comment ("{-#" ... "#-}" pragmas among them); any other "{" is a
+// symbol.
+void THaskellHighlighter::braceRule()
+{
+    if (at(run_ + 1) != '-') {
+        symbolRule();
+        return;
+    }
+    state_ = 1;
+    blockComment(run_ + 2);
+}
+
+void THaskellHighlighter::blockComment(qsizetype searchFrom)
+{
+    tokenKind_ = Comment;
+    qsizetype i = searchFrom;
+    while (i + 1 < length_) {
+        if (line_[i] == '{' && line_[i + 1] == '-') {
+            if (state_ < MaxCommentDepth)
+                ++state_;
+            i += 2;
+        } else if (line_[i] == '-' && line_[i + 1] == '}') {
+            i += 2;
+            if (--state_ == 0) {
+                run_ = i;
+                return;
+            }
+        } else {
+            ++i;
+        }
+    }
+    run_ = length_;
 }
 
 void THaskellHighlighter::symbolRule()

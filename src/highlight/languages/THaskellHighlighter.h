@@ -8,7 +8,8 @@
 #include <span>
 #include <string_view>
 
-// Nothing carries from one line to the next: the state word stays 0.
+// Only block comments carry from one line to the next: "{-" ... "-}" nest, and the state
+// word is the depth of nesting at the end of the line (0 outside any comment).
 class THaskellHighlighter final : public TTableHighlighter {
 public:
     enum Kind : int {
@@ -21,6 +22,9 @@ public:
         Symbol,
         EndOfLine,
     };
+    // Deeper nesting is counted as this deep; a document that nests further still scans
+    // the same from every stored state.
+    static constexpr TScanState MaxCommentDepth = 255;
 
     THaskellHighlighter();
 
@@ -31,7 +35,7 @@ public:
     bool isKeyword(QByteArrayView word) const override;
     void Advance() override;
 
-    // The 24 keywords, sorted.
+    // The 33 keywords, sorted.
     static std::span<const std::string_view> keywords();
 
 private:
@@ -41,7 +45,12 @@ private:
     void numberRule();
     void stringRule();
     void operatorRule();
+    void braceRule();
     void symbolRule();
+    // Scans a block comment from run_ at the depth state_ holds, through the "-}" that
+    // closes the outermost one or to the line end; searchFrom lies behind an opener that
+    // is already counted.
+    void blockComment(qsizetype searchFrom);
 
     DispatchTable<THaskellHighlighter> rules_;
     KeywordHashTable keywords_;

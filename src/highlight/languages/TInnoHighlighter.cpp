@@ -44,6 +44,13 @@ constexpr std::string_view ConstantsAndFlags[] = {
     "uninsneveruninstall", "uninstallexe", "userappdata", "userdesktop", "userdocs", "username",
     "userprograms", "userstartmenu", "userstartup", "win",
 };
+constexpr std::string_view CodeWords[] = {
+    "and", "array", "as", "begin", "case", "class", "const", "div", "do", "downto", "else", "end",
+    "except", "external", "finally", "for", "forward", "function", "if", "in", "is", "label", "mod",
+    "nil", "not", "of", "or", "out", "procedure", "program", "record", "repeat", "set", "shl", "shr",
+    "then", "to", "try", "type", "until", "uses", "var", "while", "with", "xor",
+};
+static_assert(isStrictlySortedIgnoringCase(CodeWords));
 static_assert(std::size(DirectivesAndParameters) == 117);
 static_assert(std::size(ConstantsAndFlags) == 73);
 static_assert(isStrictlySortedIgnoringCase(DirectivesAndParameters));
@@ -54,6 +61,7 @@ constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z') | ByteSet::of("_");
 constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
+constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
 
 constexpr char Sample[] =
     "; Installs the program and its read-me file\n"
@@ -69,13 +77,22 @@ constexpr char Sample[] =
     "Source: \"ReadMe.txt\"; DestDir: \"{app}\"; Flags: isreadme\n"
     "\n"
     "[Icons]\n"
-    "Name: \"{group}\\Norvel\"; Filename: \"{app}\\Norvel.exe\"; IconIndex: 0\n";
+    "Name: \"{group}\\Norvel\"; Filename: \"{app}\\Norvel.exe\"; IconIndex: 0\n"
+    "\n"
+    "[Code]\n"
+    "{ runs before anything is installed }\n"
+    "function InitializeSetup(): Boolean;\n"
+    "begin\n"
+    "  Result := MsgBox('Install Norvel?', mbConfirmation, MB_YESNO) = IDYES; // ask first\n"
+    "end;\n";
 
 } // namespace
 
 TInnoHighlighter::TInnoHighlighter()
     : TTableHighlighter(EndOfLine), rules_(&TInnoHighlighter::symbolRule),
-      keywords_(BucketCount, &KeywordHashEntryList::foldedHash, WordChars, true)
+      codeRules_(&TInnoHighlighter::symbolRule),
+      keywords_(BucketCount, &KeywordHashEntryList::foldedHash, WordChars, true),
+      codeKeywords_(BucketCount, &KeywordHashEntryList::foldedHash, WordChars, true)
 {
     commentAttribute_ = addAttribute(QStringLiteral("Comment"), HtmlColor(0x808080), ClNone, fsItalic);
     setKindAttribute(Comment, commentAttribute_);
@@ -113,6 +130,26 @@ TInnoHighlighter::TInnoHighlighter()
     rules_.set('#', &TInnoHighlighter::hashRule);
     rules_.set('{', &TInnoHighlighter::braceRule);
     rules_.set(uchar(0), &TInnoHighlighter::invalidRule);
+
+    for (std::string_view w : CodeWords)
+        codeKeywords_.addWord(QByteArrayView(w.data(), qsizetype(w.size())), Keyword);
+    codeRules_.set(Blanks, &TInnoHighlighter::spaceRule);
+    codeRules_.set(WordStart, &TInnoHighlighter::codeWordRule);
+    codeRules_.setRange(0x80, 0xFF, &TInnoHighlighter::highByteRule);
+    codeRules_.set(Digits, &TInnoHighlighter::codeNumberRule);
+    codeRules_.set('$', &TInnoHighlighter::codeHexRule);
+    codeRules_.set('\'', &TInnoHighlighter::codeStringRule);
+    codeRules_.set('#', &TInnoHighlighter::codeHashRule);
+    codeRules_.set('{', &TInnoHighlighter::codeBraceRule);
+    codeRules_.set('(', &TInnoHighlighter::codeParenRule);
+    codeRules_.set('/', &TInnoHighlighter::codeSlashRule);
+    codeRules_.set('[', &TInnoHighlighter::codeSectionRule);
+    codeRules_.set(uchar(0), &TInnoHighlighter::invalidRule);
+}
+
+std::span<const std::string_view> TInnoHighlighter::codeWords()
+{
+    return CodeWords;
 }
 
 std::span<const std::string_view> TInnoHighlighter::directivesAndParameters()
@@ -156,10 +193,22 @@ bool TInnoHighlighter::isKeyword(QByteArrayView word) const
 void TInnoHighlighter::Advance()
 {
     tokenStart_ = run_;
-    if (atEnd())
+    if (atEnd()) {
         endOfLine();
-    else
+        return;
+    }
+    switch (state_) {
+    case Code:
+        codeRules_.run(*this, uchar(line_[run_]));
+        return;
+    case BraceComment:
+    case ParenComment:
+        continueComment();
+        return;
+    default:
+        state_ = Normal;
         rules_.run(*this, uchar(line_[run_]));
+    }
 }
 
 void TInnoHighlighter::spaceRule()
@@ -219,14 +268,23 @@ void TInnoHighlighter::semicolonRule()
         symbolRule();
 }
 
-// A section header ("[Files]") begins its line; a "[" elsewhere is a symbol.
+// A section header ("[Files]") begins its line; a "[" elsewhere is a symbol. [Code]
+// switches to Pascal Script.
 void TInnoHighlighter::sectionRule()
 {
     if (run_ != firstNonBlank()) {
         symbolRule();
         return;
     }
+    const bool code = sectionIsCode();
     delimited(']', Section);
+    if (code)
+        state_ = Code;
+}
+
+bool TInnoHighlighter::sectionIsCode() const
+{
+    return matchAtIgnoringCase(run_, "[code]");
 }
 
 // A "#" that begins its line is a preprocessor line; elsewhere a symbol.
@@ -257,6 +315,95 @@ void TInnoHighlighter::braceRule()
             return;
         }
     }
+}
+
+// ---- the [Code] section ------------------------------------------------------------
+
+void TInnoHighlighter::codeWordRule()
+{
+    wordOrKeyword(WordChars, codeKeywords_, Identifier);
+}
+
+// Digits with a fraction and an exponent.
+void TInnoHighlighter::codeNumberRule()
+{
+    run_ = decimalEnd(run_);
+    tokenKind_ = Number;
+}
+
+// "$" and hexadecimal digits; a "$" alone is a symbol.
+void TInnoHighlighter::codeHexRule()
+{
+    if (!sigilRun(HexDigits, Number))
+        symbolRule();
+}
+
+// Apostrophes, a doubled one standing for one, to the line end at most.
+void TInnoHighlighter::codeStringRule()
+{
+    doubledQuoteLiteral(String);
+}
+
+// A "#" that begins its line is a preprocessor line, as in the other sections;
+// elsewhere "#" and a decimal or "$" hexadecimal code is a character, part of a string.
+void TInnoHighlighter::codeHashRule()
+{
+    if (run_ == firstNonBlank()) {
+        toLineEnd(Preprocessor);
+    } else if (at(run_ + 1) == '$' && HexDigits.contains(at(run_ + 2))) {
+        run_ = skip(run_ + 2, HexDigits);
+        tokenKind_ = String;
+    } else if (!sigilRun(Digits, String)) {
+        symbolRule();
+    }
+}
+
+void TInnoHighlighter::codeBraceRule()
+{
+    openSection(1, "}", Comment, BraceComment);
+}
+
+void TInnoHighlighter::codeParenRule()
+{
+    if (at(run_ + 1) == '*')
+        openSection(2, "*)", Comment, ParenComment);
+    else
+        symbolRule();
+}
+
+void TInnoHighlighter::codeSlashRule()
+{
+    if (at(run_ + 1) == '/')
+        toLineEnd(Comment);
+    else
+        symbolRule();
+}
+
+// A section header that begins its line ends the [Code] section; any other "[" is a
+// symbol of the code (an index, a set).
+void TInnoHighlighter::codeSectionRule()
+{
+    if (run_ != firstNonBlank()) {
+        symbolRule();
+        return;
+    }
+    const qsizetype close = find(run_ + 1, ']');
+    if (close < 0 || skip(close + 1, Blanks) != length_
+        || skip(run_ + 1, WordChars) != close || close == run_ + 1) {
+        symbolRule();
+        return;
+    }
+    const bool code = sectionIsCode();
+    run_ = close + 1;
+    tokenKind_ = Section;
+    state_ = code ? Code : Normal;
+}
+
+// Inside a block comment of the [Code] section, through its end or to the line end.
+void TInnoHighlighter::continueComment()
+{
+    if (sectionThrough(state_ == BraceComment ? std::string_view("}") : std::string_view("*)"), Comment))
+        state_ = Code;
 }
 
 void TInnoHighlighter::symbolRule()

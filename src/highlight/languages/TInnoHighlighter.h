@@ -8,7 +8,9 @@
 #include <span>
 #include <string_view>
 
-// Nothing carries from one line to the next: the state word stays 0.
+// The [Code] section holds Pascal Script, scanned as Pascal: its words, "{ }", "(* *)"
+// and "//" comments, apostrophe strings. Only the section and its block comments carry
+// from one line to the next; the other sections keep the state word at 0.
 class TInnoHighlighter final : public TTableHighlighter {
 public:
     enum Kind : int {
@@ -25,6 +27,12 @@ public:
         Symbol,
         EndOfLine,
     };
+    enum State : TScanState {
+        Normal = 0,         // the sections of entries and directives
+        Code = 1,           // the [Code] section
+        BraceComment = 2,   // inside "{" ... "}" in the [Code] section
+        ParenComment = 3,   // inside "(*" ... "*)" in the [Code] section
+    };
 
     TInnoHighlighter();
 
@@ -40,6 +48,8 @@ public:
     // of constants and flags ("Directive").
     static std::span<const std::string_view> directivesAndParameters();
     static std::span<const std::string_view> constantsAndFlags();
+    // The reserved words of the [Code] section's Pascal Script ("Reserved Word" there).
+    static std::span<const std::string_view> codeWords();
 
 private:
     void spaceRule();
@@ -53,9 +63,25 @@ private:
     void braceRule();
     void symbolRule();
     void invalidRule();
+    // Whether the section header at run_ names [Code], as far as the line goes.
+    bool sectionIsCode() const;
+
+    // The rules of the [Code] section.
+    void codeWordRule();
+    void codeNumberRule();
+    void codeHexRule();
+    void codeStringRule();
+    void codeHashRule();
+    void codeBraceRule();
+    void codeParenRule();
+    void codeSlashRule();
+    void codeSectionRule();
+    void continueComment();
 
     DispatchTable<TInnoHighlighter> rules_;
+    DispatchTable<TInnoHighlighter> codeRules_;
     KeywordHashEntryList keywords_;
+    KeywordHashEntryList codeKeywords_;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;
     THighlighterAttributes* keywordAttribute_;

@@ -5,9 +5,15 @@
 #include "highlight/KeywordHashTable.h"
 #include "highlight/TTableHighlighter.h"
 
+#include <array>
 #include <span>
 #include <string_view>
 
+// Template literals (`...${...}...`) may run over lines and nest: the state word holds,
+// besides the block comment, the open templates innermost last, whether the innermost
+// is in its text or in one of its ${...} expressions, and how many braces each open
+// expression has open. Deeper nesting than the word holds scans the innermost template
+// as a one-line string.
 class TJScriptHighlighter final : public TTableHighlighter {
 public:
     enum Kind : int {
@@ -27,6 +33,12 @@ public:
         Normal = 0,
         BlockComment = 1,
     };
+    static constexpr int MaxTemplateDepth = 6;
+    static constexpr int MaxBraces = 15;
+    // The state word of a scan that ends inside templates: braces holds, outermost first,
+    // the open braces of each template's expression (the innermost's is ignored when it
+    // is in its text).
+    static TScanState templateState(TScanState base, int depth, bool inText, std::span<const int> braces);
 
     TJScriptHighlighter();
 
@@ -35,10 +47,15 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("JavaScript"); }
     bool isKeyword(QByteArrayView word) const override;
+    TScanState ScanState() const override;
+    void RestoreScanState(TScanState state) override;
+    void ClearScanState() override;
+    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
-    // The word tables, each sorted: 59 reserved words, 252 names of the built-in objects,
-    // functions and properties, and 88 event handler names; 399 words in all.
+    // The word tables, each sorted: 64 reserved words (the 59 of the classic language
+    // and let, async, await, yield and of), 252 names of the built-in objects, functions
+    // and properties, and 88 event handler names; 404 words in all.
     static std::span<const std::string_view> reservedWords();
     static std::span<const std::string_view> nonReservedKeywords();
     static std::span<const std::string_view> eventNames();
@@ -52,6 +69,30 @@ private:
     void stringRule();
     void slashRule();
     void symbolRule();
+    void backQuoteRule();
+    void openBraceRule();
+    void closeBraceRule();
+
+    // Text of the innermost template, up to its ${, its closing back quote or the line end.
+    void templateText();
+    // A regular expression literal at the "/" at run_, to its closing "/" and its flags on
+    // the same line: false, with nothing scanned, when the line holds no closing "/".
+    bool regularExpression();
+    // After a token: whether a "/" that follows starts a regular expression rather than
+    // dividing.
+    void noteToken();
+
+    // The open templates (templateDepth_ of them), whether the innermost is in its text,
+    // and the open braces of each one's expression.
+    int templateDepth_ = 0;
+    bool inTemplateText_ = false;
+    std::array<int, MaxTemplateDepth> braces_{};
+    // Where an operand is expected: at the line start, after an operator, an opening
+    // bracket and most keywords.
+    bool regexAllowed_ = true;
+    // Bytes that looking for the ends of regular expressions may still read on this
+    // line: a line of slashes that close nothing stays linear to scan.
+    qsizetype regexBudget_ = 0;
 
     DispatchTable<TJScriptHighlighter> rules_;
     KeywordHashTable keywords_;

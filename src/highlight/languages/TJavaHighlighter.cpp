@@ -6,16 +6,17 @@
 
 namespace {
 
-// The reserved words and the literals true, false and null.
+// The reserved words, the literals true, false and null, and the words today's Java
+// gives a meaning where they stand (var, record, yield, sealed, permits).
 constexpr std::string_view Keywords[] = {
     "abstract", "assert", "boolean", "break", "byte", "case", "catch", "char", "class", "const",
-    "continue", "default", "do", "double", "else", "extends", "false", "final", "finally", "float",
-    "for", "goto", "if", "implements", "import", "instanceof", "int", "interface", "long", "native",
-    "new", "null", "package", "private", "protected", "public", "return", "short", "static", "strictfp",
-    "super", "switch", "synchronized", "this", "throw", "throws", "transient", "true", "try", "void",
-    "volatile", "while",
+    "continue", "default", "do", "double", "else", "enum", "extends", "false", "final", "finally",
+    "float", "for", "goto", "if", "implements", "import", "instanceof", "int", "interface", "long",
+    "native", "new", "null", "package", "permits", "private", "protected", "public", "record", "return",
+    "sealed", "short", "static", "strictfp", "super", "switch", "synchronized", "this", "throw",
+    "throws", "transient", "true", "try", "var", "void", "volatile", "while", "yield",
 };
-static_assert(std::size(Keywords) == 52);
+static_assert(std::size(Keywords) == 58);
 static_assert(isStrictlySorted(Keywords));
 
 constexpr KeywordHashTable::Weights HashWeights = KeywordHashTable::caseSensitiveWeights();
@@ -27,6 +28,10 @@ constexpr ByteSet WordChars = ByteSet::asciiIdentifier() | ByteSet::of("$");
 constexpr ByteSet WordStart = ByteSet::range('A', 'Z') | ByteSet::range('a', 'z') | ByteSet::of("_$");
 constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
+// Underscores may stand between the digits of a number (1_000_000, 0xFF_FF).
+constexpr ByteSet DigitRun = Digits | ByteSet::of("_");
+constexpr ByteSet HexDigitRun = HexDigits | ByteSet::of("_");
+constexpr ByteSet BinaryDigitRun = ByteSet::of("01_");
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 // Characters that begin no Java token outside strings and comments.
 constexpr ByteSet InvalidChars = ByteSet::of("#\\`\x7F");
@@ -134,6 +139,11 @@ void TJavaHighlighter::Advance()
         commentBody();
         return;
     }
+    if (state_ == TextBlock) {
+        tokenKind_ = String;
+        textBlockBody();
+        return;
+    }
     state_ = Normal;
     rules_.run(*this, uchar(line_[run_]));
 }
@@ -157,18 +167,21 @@ void TJavaHighlighter::highByteRule()
         invalidRule();
 }
 
-// Decimal, octal and "0x" hexadecimal integers with an optional l or L; decimal floats
-// with a fraction, an exponent and an f, F, d or D suffix.
+// Decimal, octal, "0x" hexadecimal and "0b" binary integers with an optional l or L;
+// decimal floats with a fraction, an exponent and an f, F, d or D suffix. Underscores
+// may separate the digits.
 void TJavaHighlighter::numberRule()
 {
     tokenKind_ = Number;
     if (hexPrefixAt(run_)) {
-        run_ = skip(run_ + 2, HexDigits);
+        run_ = skip(run_ + 2, HexDigitRun);
+    } else if (current() == '0' && (at(run_ + 1) == 'b' || at(run_ + 1) == 'B') && BinaryDigitRun.contains(at(run_ + 2))) {
+        run_ = skip(run_ + 2, BinaryDigitRun);
     } else {
-        run_ = skip(run_, Digits);
+        run_ = skip(run_, DigitRun);
         const uchar afterDot = at(run_ + 1);
         if (at(run_) == '.' && (!WordStart.contains(afterDot) || ByteSet::of("eEfFdD").contains(afterDot)))
-            run_ = skip(run_ + 1, Digits);
+            run_ = skip(run_ + 1, DigitRun);
         run_ = exponentEnd(run_);
         switch (at(run_)) {
         case 'f': case 'F': case 'd': case 'D':
@@ -191,10 +204,36 @@ void TJavaHighlighter::dotRule()
 }
 
 // A string or character literal ends at the same quote that opened it, or at the line
-// end; a backslash escapes the character after it.
+// end; a backslash escapes the character after it. Three double quotes open a text
+// block, which runs over lines to the next three.
 void TJavaHighlighter::stringRule()
 {
+    if (matchAt(run_, "\"\"\"")) {
+        run_ += 3;
+        tokenKind_ = String;
+        textBlockBody();
+        return;
+    }
     escapedLiteral(String);
+}
+
+void TJavaHighlighter::textBlockBody()
+{
+    while (run_ < length_) {
+        const char c = line_[run_];
+        if (c == '\\') {
+            run_ += 2;
+            continue;
+        }
+        if (c == '"' && matchAt(run_, "\"\"\"")) {
+            run_ += 3;
+            state_ = Normal;
+            return;
+        }
+        ++run_;
+    }
+    run_ = length_;
+    state_ = TextBlock;
 }
 
 void TJavaHighlighter::slashRule()

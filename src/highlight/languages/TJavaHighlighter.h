@@ -27,6 +27,7 @@ public:
         Normal = 0,
         BlockComment = 1,
         DocComment = 2,   // a "/**" comment
+        TextBlock = 3,    // a """ text block
     };
 
     TJavaHighlighter();
@@ -38,7 +39,8 @@ public:
     bool isKeyword(QByteArrayView word) const override;
     void Advance() override;
 
-    // The 52 keywords, sorted.
+    // The 58 keywords, sorted: the 52 of the classic language, enum, and the var, record,
+    // yield, sealed and permits of today's.
     static std::span<const std::string_view> keywords();
 
 private:
@@ -52,6 +54,9 @@ private:
     void invalidRule();
     void highByteRule();
     void commentBody();
+    // From run_ through the """ that closes a text block (a backslash takes the byte
+    // after it along), or to the line end, leaving the block open.
+    void textBlockBody();
 
     DispatchTable<TJavaHighlighter> rules_;
     KeywordHashTable keywords_;

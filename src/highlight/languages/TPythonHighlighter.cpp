@@ -12,6 +12,9 @@ constexpr std::string_view ReservedWords[] = {
     "print", "raise", "return", "try", "while", "yield",};
 static_assert(std::size(ReservedWords) == 29);
 static_assert(isStrictlySorted(ReservedWords));
+// The reserved words Python 3 added.
+constexpr std::string_view Python3Words[] = {"as", "async", "await", "nonlocal", "with"};
+static_assert(isStrictlySorted(Python3Words));
 
 constexpr std::string_view BuiltinNames[] = {
     "False", "None", "True", "abs", "bool", "callable", "chr", "classmethod", "cmp", "compile",
@@ -30,6 +33,8 @@ constexpr ByteSet WordChars = ByteSet::asciiIdentifier();
 constexpr ByteSet Digits = ByteSet::range('0', '9');
 constexpr ByteSet OctalDigits = ByteSet::range('0', '7');
 constexpr ByteSet HexDigits = Digits | ByteSet::range('A', 'F') | ByteSet::range('a', 'f');
+// Underscores may stand between the digits of a number (1_000_000, 0xFF_FF).
+constexpr ByteSet DigitRun = Digits | ByteSet::of("_");
 constexpr ByteSet Blanks = ByteSet::range(1, 32);
 // Printable characters that belong to no token of the language, and every byte past ASCII.
 constexpr ByteSet IllegalChars = ByteSet::of("$?!") | ByteSet::range(0x7F, 0xFF);
@@ -96,6 +101,8 @@ TPythonHighlighter::TPythonHighlighter()
 
     for (std::string_view w : ReservedWords)
         keywords_.addWord(view(w), Keyword);
+    for (std::string_view w : Python3Words)
+        keywords_.addWord(view(w), Keyword);
     for (std::string_view w : BuiltinNames)
         keywords_.addWord(view(w), NonKeyword);
 
@@ -136,6 +143,13 @@ bool TPythonHighlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) >= 0;
 }
 
+void TPythonHighlighter::BeginLine(QByteArrayView text, int lineIndex)
+{
+    formattedQuote_ = 0;
+    inField_ = false;
+    TTableHighlighter::BeginLine(text, lineIndex);
+}
+
 void TPythonHighlighter::Advance()
 {
     tokenStart_ = run_;
@@ -161,8 +175,12 @@ void TPythonHighlighter::Advance()
     }
     if (atEnd())
         endOfLine();
-    else
+    else if (!formattedQuote_)
         rules_.run(*this, uchar(line_[run_]));
+    else if (inField_)
+        formattedField();
+    else
+        formattedBody();
 }
 
 void TPythonHighlighter::spaceRule()
@@ -170,8 +188,9 @@ void TPythonHighlighter::spaceRule()
     runOf(Blanks, Space);
 }
 
-// A word that is a string prefix (r, u, ur in either case) directly in front of a quote
-// belongs to the string.
+// A word that is a string prefix directly in front of a quote belongs to the string: r,
+// u, b, f and ur, and r with b or f, in either case and order. An f-string of one line
+// shows the code of its replacement fields.
 void TPythonHighlighter::wordRule()
 {
     const qsizetype end = skip(run_, WordChars);
@@ -179,10 +198,25 @@ void TPythonHighlighter::wordRule()
     const uchar quote = at(end);
     if ((quote == '"' || quote == '\'') && length <= 2) {
         const uchar first = uchar(line_[run_]) | 0x20;
-        const bool prefix = length == 1 ? first == 'r' || first == 'u'
-                                        : first == 'u' && (uchar(line_[run_ + 1]) | 0x20) == 'r';
+        const uchar second = length == 2 ? uchar(line_[run_ + 1]) | 0x20 : 0;
+        bool prefix = false;
+        if (length == 1)
+            prefix = first == 'r' || first == 'u' || first == 'b' || first == 'f';
+        else
+            prefix = (first == 'u' && second == 'r') || (first == 'r' && (second == 'b' || second == 'f'))
+                  || (second == 'r' && (first == 'b' || first == 'f'));
         if (prefix) {
+            const bool formatted = first == 'f' || second == 'f';
+            const bool triple = at(end + 1) == quote && at(end + 2) == quote;
             run_ = end;
+            if (formatted && !triple && !formattedQuote_) {
+                formattedQuote_ = char(quote);
+                formattedRaw_ = first == 'r' || second == 'r';
+                inField_ = false;
+                ++run_;
+                formattedBody();
+                return;
+            }
             openString();
             return;
         }
@@ -190,6 +224,9 @@ void TPythonHighlighter::wordRule()
     const int kind = keywords_.find(line_ + run_, length);
     if (kind >= 0)
         tokenKind_ = kind;
+    else if ((QByteArrayView(line_ + run_, length) == "match" || QByteArrayView(line_ + run_, length) == "case")
+             && softKeywordStartsStatement(end))
+        tokenKind_ = Keyword;
     else if (length > 4 && matchAt(run_, "__") && matchAt(end - 2, "__"))
         tokenKind_ = SystemName;
     else
@@ -197,21 +234,23 @@ void TPythonHighlighter::wordRule()
     run_ = end;
 }
 
-// 0x1F (hexadecimal), 017 and 0o17 (octal), 42 and 42L (integers), 1.5, 1e5 and 2j
-// (floats, imaginary ones included). A form no literal has, such as 09, 0x without
-// digits or digits run into letters (12abc), is one syntax-error token.
+// 0x1F (hexadecimal), 017 and 0o17 (octal), 0b101 and 42 and 42L (integers), 1.5, 1e5
+// and 2j (floats, imaginary ones included); underscores may separate digits. A form no
+// literal has, such as 09, 0x without digits or digits run into letters (12abc), is
+// one syntax-error token.
 void TPythonHighlighter::numberRule()
 {
     const qsizetype start = run_;
     tokenKind_ = Number;
     const uchar base = at(start + 1) | 0x20;
-    if (line_[start] == '0' && (base == 'x' || base == 'o')) {
-        const ByteSet& digits = base == 'x' ? HexDigits : OctalDigits;
+    if (line_[start] == '0' && (base == 'x' || base == 'o' || base == 'b')) {
+        const ByteSet digits = (base == 'x' ? HexDigits : base == 'o' ? OctalDigits : ByteSet::of("01"))
+                             | ByteSet::of("_");
         run_ = skip(start + 2, digits);
-        tokenKind_ = run_ > start + 2 ? (base == 'x' ? Hexadecimal : Octal) : SyntaxError;
+        tokenKind_ = run_ > start + 2 ? (base == 'x' ? Hexadecimal : base == 'o' ? Octal : Number) : SyntaxError;
     } else {
-        const qsizetype digitsEnd = skip(start, Digits);
-        const qsizetype fractionEnd = at(digitsEnd) == '.' ? skip(digitsEnd + 1, Digits) : digitsEnd;
+        const qsizetype digitsEnd = skip(start, DigitRun);
+        const qsizetype fractionEnd = at(digitsEnd) == '.' ? skip(digitsEnd + 1, DigitRun) : digitsEnd;
         run_ = exponentEnd(fractionEnd);
         if (run_ > digitsEnd)
             tokenKind_ = Float;
@@ -279,6 +318,81 @@ void TPythonHighlighter::tripleBody(char quote, State open)
             return;
         }
     }
+}
+
+bool TPythonHighlighter::softKeywordStartsStatement(qsizetype end) const
+{
+    if (tokenStart_ != firstNonBlank())
+        return false;
+    // What follows must be a subject or pattern, not what follows a name (match = ...,
+    // case.attribute), and a ":" must come later on the line.
+    const qsizetype next = skip(end, Blanks);
+    if (atEnd(next) || ByteSet::of("=.,)]}:;").contains(at(next)))
+        return false;
+    return find(next, ':') >= 0;
+}
+
+void TPythonHighlighter::formattedBody()
+{
+    tokenKind_ = String;
+    const char quote = formattedQuote_;
+    while (run_ < length_) {
+        const char c = line_[run_];
+        if (c == '\\' && !formattedRaw_) {
+            if (run_ + 1 == length_) {
+                ++run_;
+                formattedQuote_ = 0;
+                state_ = quote == '"' ? ContinuedQuoteString : ContinuedApostropheString;
+                return;
+            }
+            run_ += 2;
+            continue;
+        }
+        if (c == quote) {
+            ++run_;
+            formattedQuote_ = 0;
+            return;
+        }
+        if ((c == '{' || c == '}') && at(run_ + 1) == uchar(c)) {
+            run_ += 2;
+            continue;
+        }
+        if (c == '{') {
+            if (run_ > tokenStart_)
+                return;
+            oneByte(Symbol);
+            inField_ = true;
+            fieldDepth_ = 0;
+            return;
+        }
+        ++run_;
+    }
+    formattedQuote_ = 0;
+}
+
+void TPythonHighlighter::formattedField()
+{
+    const uchar c = current();
+    if (fieldDepth_ == 0) {
+        if (c == '}') {
+            oneByte(Symbol);
+            inField_ = false;
+            return;
+        }
+        // A conversion ("!r") or a format specification (":>10") runs to the "}".
+        if ((c == '!' && at(run_ + 1) != '=') || c == ':') {
+            const qsizetype close = find(run_, '}');
+            run_ = close < 0 ? length_ : close;
+            tokenKind_ = String;
+            return;
+        }
+    }
+    if (c == '(' || c == '[' || c == '{') {
+        ++fieldDepth_;
+    } else if ((c == ')' || c == ']' || c == '}') && fieldDepth_ > 0) {
+        --fieldDepth_;
+    }
+    rules_.run(*this, c);
 }
 
 void TPythonHighlighter::commentRule()

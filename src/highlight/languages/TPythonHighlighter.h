@@ -40,6 +40,7 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("Python"); }
     bool isKeyword(QByteArrayView word) const override;
+    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
 private:
@@ -58,6 +59,22 @@ private:
     void singleBody(char quote, State continued);
     // Scans a triple-quoted body up to and including the closing quotes.
     void tripleBody(char quote, State open);
+    // match and case are keywords only where they begin a line's statement with a subject
+    // or pattern after them and a ":" later on the line.
+    bool softKeywordStartsStatement(qsizetype end) const;
+
+    // An f-string of one line: its text up to a replacement field, the closing quote or
+    // the line end. Its replacement fields ("{" ... "}") scan as code.
+    void formattedBody();
+    // Inside a replacement field: its code, the "!r" and ":spec" that end it, its "}".
+    void formattedField();
+    // The f-string being scanned on this line (its quote, 0 when none), whether it is
+    // raw, whether the scan is inside one of its replacement fields and how deeply
+    // brackets nest there.
+    char formattedQuote_ = 0;
+    bool formattedRaw_ = false;
+    bool inField_ = false;
+    int fieldDepth_ = 0;
 
     DispatchTable<TPythonHighlighter> rules_;
     KeywordHashEntryList keywords_;

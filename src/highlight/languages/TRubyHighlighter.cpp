@@ -146,6 +146,8 @@ bool TRubyHighlighter::isKeyword(QByteArrayView word) const
 void TRubyHighlighter::BeginLine(QByteArrayView text, int lineIndex)
 {
     pendingHereDocument_ = Normal;
+    previous_ = Previous::ExpressionStart;
+    blankSincePrevious_ = false;
     TTableHighlighter::BeginLine(text, lineIndex);
 }
 
@@ -163,9 +165,53 @@ void TRubyHighlighter::Advance()
     if (atEnd()) {
         endOfLine();
         state_ = pendingHereDocument_;
-    } else {
-        rules_.run(*this, current());
+        return;
     }
+    rules_.run(*this, current());
+    switch (tokenKind_) {
+    case Space:
+        blankSincePrevious_ = true;
+        return;
+    case Comment:
+        return;
+    case Keyword: {
+        const QByteArrayView word = tokenView();
+        if (word == "class")
+            previous_ = Previous::ClassKeyword;
+        else if (word == "self" || word == "nil" || word == "true" || word == "false" || word == "end")
+            previous_ = Previous::Value;
+        else
+            previous_ = Previous::ExpressionStart;
+        break;
+    }
+    case Symbol: {
+        const char c = line_[tokenStart_];
+        previous_ = c == ')' || c == ']' || c == '}' ? Previous::Value : Previous::ExpressionStart;
+        break;
+    }
+    case Identifier:
+    case SecondKeyword:
+        previous_ = Previous::Name;
+        break;
+    default:
+        previous_ = Previous::Value;
+    }
+    blankSincePrevious_ = false;
+}
+
+// At the line start, after an operator, an opening bracket or a keyword such as return;
+// after a name only with a blank between (puts <<EOS is a call with a here-document
+// argument, list<<Item an append). Never after "class": class <<Foo is the singleton
+// class of Foo.
+bool TRubyHighlighter::expressionCanStart() const
+{
+    switch (previous_) {
+    case Previous::ExpressionStart: return true;
+    case Previous::Name: return blankSincePrevious_;
+    case Previous::Value:
+    case Previous::ClassKeyword: return false;
+    }
+    return false;
 }
 
 void TRubyHighlighter::hereDocumentLine()
@@ -252,11 +298,12 @@ void TRubyHighlighter::commentRule()
 }
 
 // "<<NAME", "<<-NAME", "<<~NAME" and the quoted forms open a here-document whose text
-// begins on the next line; the opener is a string token and the rest of the line scans
-// as usual. Only the first opener of a line counts. Anything else is a symbol.
+// begins on the next line, where an expression can start; the opener is a string token
+// and the rest of the line scans as usual. Only the first opener of a line counts.
+// Anything else is a symbol.
 void TRubyHighlighter::lessRule()
 {
-    if (at(run_ + 1) == '<') {
+    if (at(run_ + 1) == '<' && expressionCanStart()) {
         qsizetype i = run_ + 2;
         const bool indented = at(i) == '-' || at(i) == '~';
         if (indented)

@@ -51,6 +51,9 @@ private:
     void lessRule();
     void symbolRule();
     void hereDocumentLine();
+    // Whether "<<" at run_ stands where an expression can start, so that it may open a
+    // here-document rather than be an operator.
+    bool expressionCanStart() const;
     // The length of the word at i: a letter or "_", then letters, digits and "_", and a
     // final "?" or "!" that is not the start of "!=" or "?=".
     qsizetype wordLength(qsizetype i) const;
@@ -62,6 +65,15 @@ private:
     std::vector<QByteArray> secondStorage_;   // the bytes secondKeywords_ views
     // A here-document opened on this line starts on the next one.
     TScanState pendingHereDocument_ = Normal;
+    // What the last token of the line other than blanks and comments was.
+    enum class Previous {
+        ExpressionStart,   // the line start, an operator, an opening bracket, most keywords
+        Name,              // a name, which may be a method called with an argument
+        Value,             // a number, string, closing bracket, self, nil, true, false or end
+        ClassKeyword,      // "class", which "<<" follows in "class << object"
+    };
+    Previous previous_ = Previous::ExpressionStart;
+    bool blankSincePrevious_ = false;
     THighlighterAttributes* commentAttribute_;
     THighlighterAttributes* identifierAttribute_;
     THighlighterAttributes* keywordAttribute_;

@@ -129,13 +129,24 @@ bool TTclTkHighlighter::isKeyword(QByteArrayView word) const
     return keywords_.find(word.data(), word.size()) != nullptr;
 }
 
+void TTclTkHighlighter::BeginLine(QByteArrayView text, int lineIndex)
+{
+    commandStart_ = true;
+    TTableHighlighter::BeginLine(text, lineIndex);
+}
+
 void TTclTkHighlighter::Advance()
 {
     tokenStart_ = run_;
-    if (atEnd())
+    if (atEnd()) {
         endOfLine();
-    else
-        rules_.run(*this, current());
+        return;
+    }
+    rules_.run(*this, current());
+    if (tokenKind_ == Symbol)
+        commandStart_ = line_[tokenStart_] == ';' || line_[tokenStart_] == '[';
+    else if (tokenKind_ != Space)
+        commandStart_ = false;
 }
 
 void TTclTkHighlighter::spaceRule()
@@ -194,9 +205,14 @@ void TTclTkHighlighter::stringRule()
     escapedLiteral(String);
 }
 
+// Where no command starts, "#" is an ordinary character of a word (a colour such as
+// #e6ceb1, or a#b).
 void TTclTkHighlighter::commentRule()
 {
-    toLineEnd(Comment);
+    if (commandStart_)
+        toLineEnd(Comment);
+    else
+        runOf(WordChars, Identifier);
 }
 
 void TTclTkHighlighter::symbolRule()

@@ -21,6 +21,7 @@ public:
     QByteArray SampleText() const override;
     QString LanguageTitle() const override { return QStringLiteral("Tcl/Tk"); }
     bool isKeyword(QByteArrayView word) const override;
+    void BeginLine(QByteArrayView text, int lineIndex) override;
     void Advance() override;
 
     // Words shown as "Second Reserved Word", compared without regard to case; empty
@@ -39,6 +40,9 @@ private:
     void symbolRule();
 
     DispatchTable<TTclTkHighlighter> rules_;
+    // Whether a command starts at the scan position: at the line start and after ";" or
+    // "[", blanks between allowed. Only there does "#" begin a comment.
+    bool commandStart_ = true;
     SortedWordList keywords_;
     SortedWordList secondKeywords_;
     QStringList secondWords_;

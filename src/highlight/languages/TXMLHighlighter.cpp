@@ -121,7 +121,15 @@ void TXMLHighlighter::Advance()
         return;
     case DoctypeState:
     case DoctypeSubset:
+    case DoctypeDouble:
+    case DoctypeSingle:
+    case SubsetDouble:
+    case SubsetSingle:
         doctypeBody();
+        return;
+    case SubsetComment:
+        if (sectionThrough("-->", Comment))
+            state_ = DoctypeSubset;
         return;
     default:
         state_ = TextState;
@@ -194,17 +202,44 @@ void TXMLHighlighter::sectionBody(std::string_view close, int kind)
         state_ = TextState;
 }
 
-// The declaration ends at the first ">" outside its internal subset.
+// The declaration ends at the first ">" outside its internal subset and outside quoted
+// literals, which may hold "]" and ">" ("<!ENTITY a \"]>\">"). A comment in the subset is
+// a comment token of its own.
 void TXMLHighlighter::doctypeBody()
 {
     tokenKind_ = Doctype;
     while (run_ < length_) {
-        const char c = line_[run_++];
-        if (c == '[') {
+        if (state_ >= DoctypeDouble && state_ <= SubsetSingle) {
+            const bool subset = state_ == SubsetDouble || state_ == SubsetSingle;
+            const char quote = state_ == DoctypeDouble || state_ == SubsetDouble ? '"' : '\'';
+            const qsizetype close = find(run_, quote);
+            if (close < 0) {
+                run_ = length_;
+                return;
+            }
+            run_ = close + 1;
+            state_ = subset ? DoctypeSubset : DoctypeState;
+            continue;
+        }
+        const char c = line_[run_];
+        if (c == '<' && state_ == DoctypeSubset && matchAt(run_, "<!--")) {
+            if (run_ > tokenStart_)
+                return;
+            if (!sectionThrough("-->", Comment, run_ + 4))
+                state_ = SubsetComment;
+            return;
+        }
+        ++run_;
+        const bool subset = state_ == DoctypeSubset;
+        if (c == '"') {
+            state_ = subset ? SubsetDouble : DoctypeDouble;
+        } else if (c == '\'') {
+            state_ = subset ? SubsetSingle : DoctypeSingle;
+        } else if (c == '[') {
             state_ = DoctypeSubset;
         } else if (c == ']') {
             state_ = DoctypeState;
-        } else if (c == '>' && state_ == DoctypeState) {
+        } else if (c == '>' && !subset) {
             state_ = TextState;
             return;
         }

@@ -28,6 +28,11 @@ public:
         DoctypeState = 10,      // inside "<!DOCTYPE" ... ">"
         DoctypeSubset = 11,     // inside the "[" ... "]" of a DOCTYPE declaration
         ProcessingState = 12,   // inside "<?" ... "?>"
+        DoctypeDouble = 13,     // inside a literal in double quotes of a DOCTYPE declaration
+        DoctypeSingle = 14,     // ... in apostrophes
+        SubsetDouble = 15,      // inside a literal in double quotes of the internal subset
+        SubsetSingle = 16,      // ... in apostrophes
+        SubsetComment = 17,     // inside "<!--" ... "-->" in the internal subset
     };
 
     TXMLHighlighter();

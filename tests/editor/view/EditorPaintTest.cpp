@@ -4,6 +4,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/PaintLockGuard.h"
 #include "editor/TCustomEditor.h"
+#include "editor/TEditorDragDrop.h"
 #include "editor/view/TBracketHighlight.h"
 #include "editor/view/TEditorPlugin.h"
 #include "highlight/languages/TCppHighlighter.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -281,6 +283,22 @@ TEST(EditorPaint, UnicodeTakesOneCellPerCharacterAndTwoForWideOnes)
     EXPECT_FALSE(F::hasInk(image, f.cellRect(3, 3), white));
 }
 
+TEST(EditorPaint, ClustersPaintAsOneUnitInTheirCells)
+{
+    // A letter with its accent in one cell; an emoji with a skin tone and a flag in two
+    // each, so the x after them stands in cell 3.
+    F f(QByteArray("e\xCC\x81x\n\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx\n\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7x"));
+    const QImage image = f.render();
+    const QColor white = rgb(F::White);
+    EXPECT_TRUE(F::hasInk(image, f.cellRect(1, 1), white));
+    EXPECT_TRUE(F::hasInk(image, f.cellRect(2, 1), white));
+    EXPECT_FALSE(F::hasInk(image, f.cellRect(3, 1), white)) << "the accent drew a cell of its own";
+    for (int row : {2, 3}) {
+        EXPECT_TRUE(F::hasInk(image, f.cellRect(3, row), white)) << row;
+        EXPECT_FALSE(F::hasInk(image, f.cellRect(5, row), white)) << row;
+    }
+}
+
 TEST(EditorPaint, ActiveLineColourOnTheCaretLineOnly)
 {
     F f("one\ntwo\nthree");
@@ -352,6 +370,22 @@ TEST(EditorPaint, BracketHighlightMarksTheBracketAndItsPartner)
     f.engine().SetCaretXY({2, 1});
     f.brackets.SetBracketHighlight(false);
     EXPECT_TRUE(f.highlighted().empty());
+}
+
+TEST(EditorPaint, HighlightedBracketsStayReadableInTheTextColour)
+{
+    BracketFixture f("f(a)");
+    f.engine().SetCaretXY({2, 1});
+    const QImage image = f.render();
+    for (int column : {2, 4}) {
+        // Glyph ink in the text's own colour (black) inside the framed cell.
+        const QRect cell = f.cellRect(column, 1).adjusted(1, 1, -1, -1);
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 64) ++dark;
+        EXPECT_GT(dark, 3) << "column " << column;
+    }
 }
 
 TEST(EditorPaint, BracketInColumnOneWithTheCaretAfterItIsNotHighlighted)
@@ -516,5 +550,88 @@ TEST(EditorPaint, ScrollingByLessThanAWindowRepaintsOnlyTheUncoveredStrip)
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.painted.boundingRect().height(), f.ed().viewport()->height());
 }
+
+// ---- what is on screen after a run of changes ------------------------------------------------
+
+// A move with the left button held.
+void dragTo(TEditor& ed, QPoint to)
+{
+    QMouseEvent event(QEvent::MouseMove, to, ed.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(ed.viewport(), &event);
+    QCoreApplication::processEvents();
+}
+
+// What the window shows: the pixels painted bit by bit as things changed.
+QImage onScreen(TEditor& ed)
+{
+    QCoreApplication::processEvents();
+    const QImage window = ed.screen()->grabWindow(ed.winId()).toImage();
+    return window.copy(QRect(ed.viewport()->mapTo(&ed, QPoint(0, 0)), ed.viewport()->size()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+struct RepaintCase {
+    const char* name;
+    std::function<void(F&)> act;
+};
+
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
+
+class IncrementalPaint : public ::testing::TestWithParam<std::tuple<RepaintCase, bool>> {};
+
+// Every change repaints what it changed: the window, painted piecemeal, looks as a
+// complete repaint of the editor does.
+TEST_P(IncrementalPaint, MatchesAFullPaint)
+{
+    const auto& [c, wrap] = GetParam();
+    QByteArray text;
+    for (int i = 0; i < 60; ++i) text += "line " + QByteArray::number(i) + " with words to wrap at the window's edge\n";
+    F f(text, QSize(300, 200));
+    f.engine().SetOptions(f.engine().Options() | eoNoCaret);   // a blinking caret is neither
+    f.engine().SetWordWrap(wrap);
+    f.ed().show();
+    QCoreApplication::processEvents();
+    c.act(f);
+    const QImage screen = onScreen(f.ed());
+    EXPECT_TRUE(screen == f.render()) << c.name << (wrap ? " with word wrap" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, IncrementalPaint,
+    ::testing::Combine(
+        ::testing::Values(
+            RepaintCase{"DragDownThenBackUp",
+                        [](F& f) {
+                            QTest::mousePress(f.ed().viewport(), Qt::LeftButton, {}, f.cellPoint(3, 2));
+                            for (int r = 2; r <= 8; ++r) dragTo(f.ed(), f.cellPoint(10, r));
+                            for (int r = 8; r >= 1; --r) dragTo(f.ed(), f.cellPoint(4, r));
+                            QTest::mouseRelease(f.ed().viewport(), Qt::LeftButton, {}, f.cellPoint(4, 1));
+                        }},
+            RepaintCase{"DragPastTheBottomScrollsThenBack",
+                        [](F& f) {
+                            QTest::mousePress(f.ed().viewport(), Qt::LeftButton, {}, f.cellPoint(3, 2));
+                            dragTo(f.ed(), QPoint(50, f.ed().viewport()->height() + 20));
+                            QTest::qWait(350);
+                            dragTo(f.ed(), f.cellPoint(5, f.engine().TopRow() + 2));
+                            QTest::mouseRelease(f.ed().viewport(), Qt::LeftButton, {},
+                                                f.cellPoint(5, f.engine().TopRow() + 2));
+                        }},
+            RepaintCase{"DroppedTextMovesAndIsSelected",
+                        [](F& f) {
+                            f.engine().PlaceCaretAndSelection({5, 6}, {2, 3}, {5, 6});
+                            QCoreApplication::processEvents();
+                            TEditorDragDrop::dropText(f.engine(), f.engine(), {3, 9}, true);
+                        }},
+            RepaintCase{"ABufferChangeElsewhereCollapsesTheSelection",
+                        [](F& f) {
+                            f.engine().PlaceCaretAndSelection({5, 6}, {2, 5}, {5, 6});
+                            QCoreApplication::processEvents();
+                            f.engine().Lines().Put(0, "changed");
+                        }}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Wrapped" : "");
+    });
 
 } // namespace

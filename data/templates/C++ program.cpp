@@ -1,0 +1,8 @@
+// ^DateTime, ^User
+
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    return 0;
+}

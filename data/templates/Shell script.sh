@@ -1,0 +1,4 @@
+#!/bin/sh
+# ^DateTime, ^User
+set -eu
+

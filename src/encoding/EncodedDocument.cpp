@@ -1,0 +1,335 @@
+#include "encoding/EncodedDocument.h"
+
+#include "core/AtomicFile.h"
+#include "core/FileAccess.h"
+#include "editor/MemoryAdvice.h"
+#include "editor/TCustomEditor.h"
+#include "encoding/CodeTables.h"
+#include "encoding/TextReplacement.h"
+#include "encoding/UnicodeConversion.h"
+
+namespace {
+
+const QString SaveErrorFormat = QStringLiteral("Cannot save file \"%1\". %2");
+
+QByteArray readFile(const QString& fileName)
+{
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    RegularFileReader file(fileName);
+    try {
+        const qint64 size = file.size();
+        QByteArray data(size, Qt::Uninitialized);
+        AdviseHugePages(data.data(), size_t(size));
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = file.read(data.data() + got, size - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        // A file that shrank while it was read gives what was there; one that grew, what
+        // was there when it was opened.
+        data.truncate(got);
+        return data;
+    } catch (const std::bad_alloc&) {
+        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(fileName));
+    }
+}
+
+QByteArrayView breakBytes(LineBreakStyle style)
+{
+    switch (style) {
+    case LineBreakStyle::CrLf: return "\r\n";
+    case LineBreakStyle::Lf: return "\n";
+    case LineBreakStyle::Cr: return "\r";
+    }
+    return "\r\n";
+}
+
+} // namespace
+
+EncodedDocument::EncodedDocument(TCustomEditor& editor) : editor_(editor)
+{
+    editor_.OnUndoRedo = [this](TCustomEditor*, bool redone) { undoneOrRedone(redone); };
+    editor_.SetCharacterSet(encoding_.charset());
+}
+
+EncodedDocument::~EncodedDocument()
+{
+    editor_.OnUndoRedo = nullptr;
+}
+
+LineBreakStyle EncodedDocument::lineBreak() const
+{
+    return editor_.Lines().LineBreak();
+}
+
+QString EncodedDocument::description() const
+{
+    QString style;
+    switch (lineBreak()) {
+    case LineBreakStyle::CrLf: style = QStringLiteral("CR LF"); break;
+    case LineBreakStyle::Lf: style = QStringLiteral("LF"); break;
+    case LineBreakStyle::Cr: style = QStringLiteral("CR"); break;
+    }
+    return encoding_.name() + QStringLiteral("  ") + style;
+}
+
+QString EncodedDocument::noticeText() const
+{
+    switch (notice_) {
+    case FileNotice::None:
+        return {};
+    case FileNotice::Binary:
+        return QStringLiteral("This file holds binary data (NUL bytes). It is shown as %1; saved without "
+                              "edits it keeps every byte.").arg(encoding_.name());
+    case FileNotice::NotUtf8:
+        return QStringLiteral("This file is not valid UTF-8 and was opened as %1.").arg(encoding_.name());
+    case FileNotice::InvalidUtf8:
+        return QStringLiteral("Some bytes of this file are not valid UTF-8: they show as placeholders and are "
+                              "saved back unchanged.");
+    case FileNotice::Undecodable:
+        return QStringLiteral("Some bytes of this file could not be read as %1 (first at line %2); they show "
+                              "as \uFFFD.").arg(encoding_.name()).arg(decodeLossLine_);
+    }
+    return {};
+}
+
+void EncodedDocument::dismissNotice()
+{
+    if (notice_ == FileNotice::None)
+        return;
+    notice_ = FileNotice::None;
+    changed();
+}
+
+int EncodedDocument::lineOfOffset(QByteArrayView text, qsizetype offset)
+{
+    int line = 1;
+    offset = qMin(offset, text.size());
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (text[i] == '\r' && i + 1 < offset && text[i + 1] == '\n')
+            ++i;   // one break
+        if (text[i] == '\r' || text[i] == '\n')
+            ++line;
+    }
+    return line;
+}
+
+// ---- loading ---------------------------------------------------------------------------
+
+void EncodedDocument::load(const QString& fileName)
+{
+    QByteArray raw = readFile(fileName);
+    DecodedFile file = DecodeFile(raw, AnsiCodePage());
+    loadDecoded(std::move(file), fileName, std::move(raw));
+    chosen_.reset();
+}
+
+void EncodedDocument::load(const QString& fileName, const DocumentEncoding& encoding)
+{
+    QByteArray raw = readFile(fileName);
+    DecodedFile file = DecodeFileAs(raw, encoding);
+    loadDecoded(std::move(file), fileName, std::move(raw));
+    chosen_ = encoding;
+}
+
+void EncodedDocument::reload(const QString& fileName)
+{
+    if (chosen_) load(fileName, *chosen_);
+    else load(fileName);
+}
+
+void EncodedDocument::loadDecoded(DecodedFile file, const QString& fileName, QByteArray raw)
+{
+    // The bytes are kept only where the text may not give them back: files the user is
+    // told about and files in a Unicode form or with a mark, whose line breaks are mixed
+    // or missing at the end, or whose bytes could not all be read.
+    const bool special = file.notice != FileNotice::None || file.encoding.form != DocumentEncoding::Utf8 ||
+                         file.encoding.byteOrderMark;
+    const bool keep = special && (file.firstReplaced >= 0 || !LineBreaksSurviveSaving(file.text));
+    if (!keep)
+        raw = QByteArray();   // the text then owns its bytes and is loaded without a copy
+    const int lossLine = file.firstReplaced >= 0 ? lineOfOffset(file.text, file.firstReplaced) : 0;
+    editor_.Lines().LoadFromBytes(std::move(file.text), fileName);
+    encoding_ = file.encoding;
+    editor_.SetCharacterSet(encoding_.charset());
+    lastCodePage_.reset();
+    notice_ = file.notice;
+    original_ = std::move(raw);
+    decodeLossLine_ = lossLine;
+    steps_.clear();
+    editor_.ClearUndo();
+    editor_.SetCaretXY({1, 1});
+    editor_.SetModified(false);
+    changed();
+}
+
+void EncodedDocument::reset()
+{
+    encoding_ = DocumentEncoding::utf8();
+    editor_.SetCharacterSet(encoding_.charset());
+    chosen_.reset();
+    lastCodePage_.reset();
+    notice_ = FileNotice::None;
+    original_ = QByteArray();
+    decodeLossLine_ = 0;
+    steps_.clear();
+    changed();
+}
+
+// ---- saving ----------------------------------------------------------------------------
+
+std::optional<EncodedDocument::Loss> EncodedDocument::saveLoss() const
+{
+    if (!editor_.Modified() && !original_.isNull())
+        return std::nullopt;   // the kept bytes are written
+    if (decodeLossLine_ > 0)
+        return Loss{decodeLossLine_,
+                    QStringLiteral("Line %1 holds \uFFFD for bytes of the file that could not be read as %2; "
+                                   "saving writes \uFFFD in their place.").arg(decodeLossLine_).arg(encoding_.name())};
+    if (encoding_.form == DocumentEncoding::Utf8 || encoding_.form == DocumentEncoding::SingleByte)
+        return std::nullopt;
+    const TEditorStringList& lines = editor_.Lines();
+    for (int i = 0; i < lines.Count(); ++i)
+        if (FirstUnwritable(lines.LineView(i), encoding_.form) >= 0)
+            return Loss{i + 1, QStringLiteral("Line %1 holds bytes that are no characters and cannot be written "
+                                              "in %2; saving writes \uFFFD in their place.")
+                                   .arg(i + 1).arg(encoding_.name())};
+    return std::nullopt;
+}
+
+bool EncodedDocument::save(const QString& fileName, bool documentFile)
+{
+    const bool writeKept = !editor_.Modified() && !original_.isNull();
+    if (writeKept) {
+        AtomicFileWriter file(fileName, /*allowDirectFallback=*/true);
+        file.setErrorFormat(SaveErrorFormat);
+        file.write(original_.constData(), original_.size());
+        file.commit();
+        return true;
+    }
+    if (const std::optional<Loss> loss = saveLoss()) {
+        // Only the document's own file is asked about; nothing is written lossily unasked.
+        if (!documentFile || !ConfirmLoss)
+            throw EFileError(QStringLiteral("\"%1\" was not written: %2").arg(fileName, loss->message));
+        if (!ConfirmLoss(*loss))
+            return false;
+    }
+    const TEditorStringList& lines = editor_.Lines();
+    if (encoding_.form == DocumentEncoding::SingleByte || encoding_ == DocumentEncoding::utf8()) {
+        lines.SaveToFile(fileName);
+    } else {
+        AtomicFileWriter file(fileName, /*allowDirectFallback=*/true);
+        file.setErrorFormat(SaveErrorFormat);
+        constexpr qsizetype ChunkSize = 1 << 20;
+        QByteArray chunk = encoding_.byteOrderMarkBytes();
+        chunk.reserve(ChunkSize + 4096);
+        QByteArray lineBreak;
+        if (encoding_.form == DocumentEncoding::Utf8) lineBreak = breakBytes(lines.LineBreak()).toByteArray();
+        else AppendUnicodeForm(lineBreak, breakBytes(lines.LineBreak()), encoding_.form);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const QByteArrayView line = lines.LineView(i);
+            if (encoding_.form == DocumentEncoding::Utf8) chunk += line;
+            else AppendUnicodeForm(chunk, line, encoding_.form);
+            chunk += lineBreak;
+            if (chunk.size() >= ChunkSize) {
+                file.write(chunk.constData(), chunk.size());
+                chunk.resize(0);
+            }
+        }
+        file.write(chunk.constData(), chunk.size());
+        file.commit();
+    }
+    if (documentFile) {
+        // The file now holds exactly what the text writes.
+        original_ = QByteArray();
+        decodeLossLine_ = 0;
+        if (notice_ == FileNotice::Undecodable) notice_ = FileNotice::None;
+        changed();
+    }
+    return true;
+}
+
+// ---- conversions ---------------------------------------------------------------------------
+
+QByteArray EncodedDocument::textIn(const DocumentEncoding& target, int* lossLine) const
+{
+    const QByteArray text = editor_.Text();
+    *lossLine = 0;
+    const CharacterSet& from = encoding_.charset();
+    const CharacterSet& to = target.charset();
+    if (&from == &to)
+        return text;
+    qsizetype loss = -1;
+    QByteArray out;
+    if (from.isUtf8()) out = Utf8ToCodePage(text, to, &loss);
+    else if (to.isUtf8()) out = CodePageToUtf8(text, from);
+    else out = CodePageToCodePage(text, from, to, &loss);
+    if (loss >= 0)
+        *lossLine = lineOfOffset(text, loss);
+    return out;
+}
+
+void EncodedDocument::recodeLines(int from, int to)
+{
+    const QByteArray text = RecodeString(editor_.Text(), from, to);
+    convert(&text, DocumentEncoding::named(RecodedCodePage(from, to)), lineBreak());
+}
+
+void EncodedDocument::convert(const QByteArray* text, const DocumentEncoding& encoding, LineBreakStyle style)
+{
+    const State before{encoding_, lineBreak()};
+    const State after{encoding, style};
+    notice_ = FileNotice::None;
+    // The new character set first, so that the caret settles on the new text's characters.
+    apply(after);
+    const quint32 id = RunAsOneUndoStep(editor_, [&] {
+        if (text) ReplaceAllText(editor_, *text);
+    });
+    if (id != 0) steps_[id] = {before, after};
+    else editor_.SetModified(true);
+    changed();
+}
+
+DocumentEncoding EncodedDocument::unicodeCodePage() const
+{
+    if (encoding_.isSingleByte())
+        return encoding_;
+    return lastCodePage_ ? *lastCodePage_ : AnsiCodePage();
+}
+
+void EncodedDocument::apply(const State& state)
+{
+    if (!(state.encoding == encoding_)) {
+        if (encoding_.isSingleByte()) lastCodePage_ = encoding_;
+        encoding_ = state.encoding;
+        editor_.SetCharacterSet(encoding_.charset());
+    }
+    editor_.Lines().SetLineBreak(state.lineBreak);
+}
+
+void EncodedDocument::undoneOrRedone(bool redone)
+{
+    if (steps_.empty())
+        return;
+    // The step that moved lies on top of the list it moved to (under a group break that a
+    // save may have put there).
+    const TEditorUndoList& list = redone ? editor_.UndoList() : editor_.RedoList();
+    for (int i = list.ItemCount() - 1; i >= 0; --i) {
+        const TEditorUndoItem& item = list.Item(i);
+        if (item.Reason == urGroupBreak)
+            continue;
+        const auto step = steps_.find(item.ChangeId);
+        if (step != steps_.end()) {
+            apply(redone ? step->second.second : step->second.first);
+            changed();
+        }
+        return;
+    }
+}
+
+void EncodedDocument::changed()
+{
+    if (OnChanged) OnChanged();
+}

@@ -1,0 +1,28 @@
+// A box that takes one key with its modifiers as a shortcut, as the hot-key controls of the dialogs do.
+#pragma once
+
+#include "editor/EditorTypes.h"
+
+#include <QLineEdit>
+
+// Shows the shortcut's text ("Ctrl+Alt+K", or "None"). Pressing a key with any
+// modifiers makes it the shortcut; Backspace or Delete alone clears it, so that "no key
+// at all" can be chosen. Modifier keys on their own change nothing.
+class HotKeyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit HotKeyEdit(QWidget* parent = nullptr);
+
+    TShortCut shortCut() const { return shortCut_; }
+    void setShortCut(TShortCut shortCut);
+
+signals:
+    void shortCutChanged(TShortCut shortCut);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    TShortCut shortCut_ = 0;
+};
