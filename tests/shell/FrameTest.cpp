@@ -132,7 +132,7 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
     EXPECT_TRUE(enabled(frame, "actPrev"));
     EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled2");
     EXPECT_TRUE(enabled(frame, "actSearch"));
-    EXPECT_FALSE(enabled(frame, "actCmd")) << "a command whose work is not built stays disabled";
+    EXPECT_FALSE(enabled(frame, "actOptions")) << "a command whose work is not built stays disabled";
     EXPECT_TRUE(enabled(frame, "actFindFiles"));
 }
 
