@@ -15,6 +15,7 @@
 #include <pcre2.h>
 #endif
 
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -182,14 +183,21 @@ double threadMilliseconds()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The processor time of one search (the engine's bound is on it; on a busy machine the
-// wall time is longer) and what it answered.
+// The processor time of a search (the engine's bound is on it; on a busy machine the
+// wall time is longer), the least of three runs so that the first run's page faults on a
+// fresh line do not count, and what it answered.
 template <class Search>
 std::pair<double, std::string> timeOnce(Search search)
 {
-    const double start = threadMilliseconds();
-    std::string outcome = search();
-    return {threadMilliseconds() - start, outcome};
+    double best = 0;
+    std::string outcome;
+    for (int run = 0; run < 3; ++run) {
+        const double start = threadMilliseconds();
+        outcome = search();
+        const double took = threadMilliseconds() - start;
+        best = run == 0 ? took : std::min(best, took);
+    }
+    return {best, outcome};
 }
 
 void runBombs()
