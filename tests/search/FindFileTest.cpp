@@ -338,6 +338,12 @@ TEST_F(FindFileTree, LocationsAndLevels)
     EXPECT_EQ(sorted(search(c)), sorted({"sub/d.txt", "z/z.txt"}));
     c.Files.Location = root + "/does-not-exist";
     EXPECT_TRUE(search(c).isEmpty());
+    // Folders whose names differ only in case are two folders, searched in the order written.
+    QDir().mkpath(root + "/SUB");
+    put("SUB/s.txt", "s\n");
+    c = names("*.txt");
+    c.Files.Location = "<" + root + "/SUB;<" + root + "/sub;<" + root + "/SUB";
+    EXPECT_EQ(search(c), QStringList({"SUB/s.txt", "sub/d.txt"}));
 }
 
 TEST_F(FindFileTree, Attributes)
