@@ -177,18 +177,18 @@ void FindResultsModel::sort(int column, Qt::SortOrder order)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     // Where each file goes, to move the persistent indexes (the selection) along.
-    std::vector<size_t> order_(files_.size());
-    for (size_t i = 0; i < order_.size(); ++i)
-        order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    std::vector<size_t> byRank(files_.size());
+    for (size_t i = 0; i < byRank.size(); ++i)
+        byRank[i] = i;
+    std::stable_sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) {
         return order == Qt::AscendingOrder ? less(files_[a], files_[b]) : less(files_[b], files_[a]);
     });
     std::vector<int> newRow(files_.size());
     std::vector<TFoundFile> sorted;
     sorted.reserve(files_.size());
-    for (size_t i = 0; i < order_.size(); ++i) {
-        newRow[order_[i]] = int(i);
-        sorted.push_back(std::move(files_[order_[i]]));
+    for (size_t i = 0; i < byRank.size(); ++i) {
+        newRow[byRank[i]] = int(i);
+        sorted.push_back(std::move(files_[byRank[i]]));
     }
     files_ = std::move(sorted);
     QModelIndexList after;
