@@ -25,9 +25,9 @@ namespace {
 // searches of very long lines clear of it; past the base, a search also ends once it
 // has used SearchTimeLimitMs of processor time, so no line takes longer whatever its
 // length. Work within the base is never cut short by the clock, so the answer to an
-// ordinary search depends neither on the machine's speed nor on how busy it is. A stack frame takes 16 bytes; a
-// repeated group leaves three or four per character, so the stack bound admits lines of
-// about two million characters for such patterns.
+// ordinary search depends neither on the machine's speed nor on how busy it is. A stack
+// frame takes 16 bytes; a repeated group leaves three or four per character, so the
+// stack bound admits lines of about two million characters for such patterns.
 constexpr qint64 BaseBudget = 20'000'000;
 constexpr qint64 BudgetPerByte = 64;
 constexpr size_t MaxFrames = size_t(1) << 23;

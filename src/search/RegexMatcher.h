@@ -190,7 +190,7 @@ private:
     qint64 budget_ = 0;
     qint64 slice_ = 0;            // the budget at which the clock is next looked at
     qint64 started_ = 0;          // the budget the search started with
-    qint64 deadline_ = 0;         // the steady clock's nanoseconds at which it gives up
+    qint64 deadline_ = 0;         // the thread's processor-time clock (ns) past which it gives up
 
     Cursor cursors_[Cursors];     // 0: required, then the further needs
     quint32 input_ = 1;           // counts the inputs searched; a search from 0 starts one
