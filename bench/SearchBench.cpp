@@ -1,10 +1,12 @@
 // Line-by-line search of a 100 MB C++-like text, as the editor's find drives it: the
 // regular-expression engine against PCRE2 (interpreted and JIT) and std::regex, and the
-// plain engine against glibc memmem.
+// plain engine against glibc memmem. Then nested repetitions on long lines against PCRE2.
 #include "BenchSupport.h"
 
+#include "search/RegexMatcher.h"
 #include "search/TEditorRegexSearch.h"
 #include "search/TEditorSearch.h"
+#include "search/TRegex.h"
 
 // PCRE2 is optional: the build links it when pkg-config finds it.
 #if __has_include(<pcre2.h>)
@@ -13,6 +15,8 @@
 #include <pcre2.h>
 #endif
 
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -158,6 +162,87 @@ void RunPcre2(benchmark::State& state, std::string name, const Pattern* p, bool 
 }
 #endif
 
+// Patterns whose naive backtracking grows exponentially, on one long line that lacks what
+// a match needs: each search must end (with an answer or error 1016) within the engine's
+// time bound whatever the line's length.
+struct Bomb {
+    const char* expression;
+    char fill;          // the line is this character repeated
+    const char* tail;   // then this
+};
+const Bomb Bombs[] = {
+    {"(a+)+b", 'a', ""},
+    {"(x+x+)+y", 'x', ""},
+    {"^(\\w+\\s?)*$", 'a', "!"},
+};
+
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The processor time of a search (the engine's bound is on it; on a busy machine the
+// wall time is longer), the least of three runs so that the first run's page faults on a
+// fresh line do not count, and what it answered.
+template <class Search>
+std::pair<double, std::string> timeOnce(Search search)
+{
+    double best = 0;
+    std::string outcome;
+    for (int run = 0; run < 3; ++run) {
+        const double start = threadMilliseconds();
+        outcome = search();
+        const double took = threadMilliseconds() - start;
+        best = run == 0 ? took : std::min(best, took);
+    }
+    return {best, outcome};
+}
+
+void runBombs()
+{
+    std::printf("\nNested repetitions on one long line (processor time in ms and outcome; goal: none above 250 ms;"
+                " the engine's bound is %d ms past its base budget)\n", RegexMatcher::SearchTimeLimitMs);
+    std::printf("%-16s %8s %10s %-22s %10s %-22s\n", "pattern", "line", "Regex", "", "Pcre2NoJit", "");
+    for (const Bomb& b : Bombs) {
+        for (const qsizetype size : {qsizetype(10) << 10, qsizetype(100) << 10, qsizetype(1) << 20, qsizetype(4) << 20}) {
+            const QByteArray line = QByteArray(size - qsizetype(std::strlen(b.tail)), b.fill) + b.tail;
+            TRegex re(b.expression);
+            const auto ours = timeOnce([&]() -> std::string {
+                try {
+                    return re.Exec(line) ? "match" : "no match";
+                } catch (const ERegex& e) {
+                    return "error " + std::to_string(e.ErrorNumber());
+                }
+            });
+            std::pair<double, std::string> theirs{0.0, "-"};
+#ifdef NORVEL_HAVE_PCRE2
+            int error;
+            PCRE2_SIZE offset;
+            pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(b.expression), PCRE2_ZERO_TERMINATED, 0,
+                                             &error, &offset, nullptr);
+            pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
+            theirs = timeOnce([&]() -> std::string {
+                const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(line.constData()), PCRE2_SIZE(line.size()),
+                                           0, 0, md, nullptr);
+                if (rc >= 0)
+                    return "match";
+                if (rc == PCRE2_ERROR_NOMATCH)
+                    return "no match";
+                PCRE2_UCHAR message[120];
+                pcre2_get_error_message(rc, message, sizeof(message));
+                return reinterpret_cast<const char*>(message);
+            });
+            pcre2_match_data_free(md);
+            pcre2_code_free(code);
+#endif
+            std::printf("%-16s %6lldKB %10.1f %-22s %10.1f %-22s\n", b.expression, (long long)(size >> 10), ours.first,
+                        ours.second.c_str(), theirs.first, theirs.second.c_str());
+        }
+    }
+}
+
 void registerAll()
 {
     for (const Pattern& p : Patterns) {
@@ -212,6 +297,7 @@ int main(int argc, char** argv)
         reporter.printRatio(regex, std::string("StdRegex/") + p.name, "for reference");
     }
     reporter.printRatio("Plain/Literal", "Memmem/Literal", "at most 1.25x (0.8x the speed)");
+    runBombs();
 
     // Every engine must find the same occurrences of a pattern.
     for (const Pattern& p : Patterns) {

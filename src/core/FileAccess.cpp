@@ -76,9 +76,9 @@ RegularFileReader::RegularFileReader(const QString& path) : path_(path)
         fd_ = -1;
         throw ENotRegularFile(path, kind);
     }
-    // A regular file never blocks; reads go back to the ordinary mode.
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK has no effect on a regular file's reads, so it may stay set.
     size_ = qint64(st.st_size);
+    modified_ = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000;
 }
 
 RegularFileReader::~RegularFileReader()

@@ -42,8 +42,9 @@ public:
     RegularFileReader(const RegularFileReader&) = delete;
     RegularFileReader& operator=(const RegularFileReader&) = delete;
 
-    // The size when it was opened.
+    // The size and the last change (milliseconds since the epoch, UTC) when it was opened.
     qint64 size() const { return size_; }
+    qint64 modified() const { return modified_; }
     int handle() const { return fd_; }
     const QString& path() const { return path_; }
 
@@ -67,6 +68,7 @@ private:
     QString path_;
     int fd_ = -1;
     qint64 size_ = 0;
+    qint64 modified_ = 0;
 };
 
 // The whole content of a regular file; see RegularFileReader for the errors.

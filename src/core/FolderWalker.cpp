@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +42,27 @@ FolderEntry::Type typeOf(int dirFd, const dirent* e)
 }
 
 } // namespace
+
+bool ReadEntryStatus(const QString& path, EntryStatus& status)
+{
+    struct statx st {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME, &st) != 0)
+        return false;
+    auto ms = [](const statx_timestamp& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000; };
+    status.size = qint64(st.stx_size);
+    status.mode = st.stx_mode;
+    status.modified = ms(st.stx_mtime);
+    status.accessed = ms(st.stx_atime);
+    status.changed = ms(st.stx_ctime);
+    status.created = (st.stx_mask & STATX_BTIME) ? ms(st.stx_btime) : -1;
+    return true;
+}
+
+bool IsWritableByUser(const QString& path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries, QString* error)
 {

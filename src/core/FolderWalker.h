@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <vector>
@@ -21,6 +22,23 @@ struct FolderEntry {
 
     bool isHidden() const { return name.startsWith(u'.'); }
 };
+
+// What the file system says about an entry (its target, for a link): sizes are 64-bit,
+// times are milliseconds since the epoch (UTC).
+struct EntryStatus {
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 accessed = 0;
+    qint64 changed = 0;      // the status change
+    qint64 created = -1;     // the birth time; -1 where the file system keeps none
+    unsigned mode = 0;       // type and permission bits
+};
+
+// False when the entry cannot be looked at (it vanished, or a link dangles).
+bool ReadEntryStatus(const QString& path, EntryStatus& status);
+// Whether the user may write to the entry (permissions, access lists and read-only mounts
+// all count).
+bool IsWritableByUser(const QString& path);
 
 // The entries of one folder without "." and "..", in the order the file system returns
 // them. False, with the system's reason in error, when the folder cannot be read.

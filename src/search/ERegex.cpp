@@ -60,7 +60,8 @@ QString ERegex::MessageText(int code)
     case RegexError::ExecNextWithoutExec: return QStringLiteral("TRegex(exec): ExecNext Without Exec[Pos]");
     case RegexError::InputWithoutInput: return QStringLiteral("TRegex(exec): GetInputString Without InputString");
     case RegexError::DumpCorruptedOpcode: return QStringLiteral("TRegex(dump): Corrupted Opcode");
-    case RegexError::LoopStackExceeded: return QStringLiteral("TRegex(exec): Loop Stack Exceeded");
+    case RegexError::LoopStackExceeded:
+        return QStringLiteral("TRegex(exec): Loop Stack Exceeded (counted or lazy groups nest at most 10 deep)");
     case RegexError::LoopWithoutEntry: return QStringLiteral("TRegex(exec): Loop Without LoopEntry !");
     case RegexError::TooComplex: return QStringLiteral("Regular expression is too complex for this line");
     case RegexError::BadProgramImported: return QStringLiteral("TRegex(misc): Bad p-code imported");

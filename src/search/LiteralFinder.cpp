@@ -1,6 +1,7 @@
 // Finds a literal byte string in a text, optionally with a per-byte case alternative.
 #include "search/LiteralFinder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -40,10 +41,16 @@ constexpr int RareRank = 70;   // below this a byte is worth a memchr of its own
 
 } // namespace
 
-void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternative)
+int LiteralFinder::byteRank(unsigned char b)
+{
+    return frequencyRank(b);
+}
+
+void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternative, bool guarded)
 {
     needle_ = needle.toByteArray();
     caseless_ = false;
+    guarded_ = guarded;
     anchor_ = 0;
     second_ = int(needle_.size()) - 1;
     for (int i = 1; i < needle_.size(); ++i)
@@ -61,6 +68,13 @@ void LiteralFinder::assign(QByteArrayView needle, const unsigned char* alternati
         for (const char c : needle_)
             if (alternative_[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c))
                 caseless_ = true;
+    }
+    // The guard lives in the caseless search.
+    if (guarded_ && !caseless_) {
+        if (!alternative)
+            for (int b = 0; b < 256; ++b)
+                alternative_[b] = static_cast<unsigned char>(b);
+        caseless_ = true;
     }
 }
 
@@ -125,6 +139,15 @@ qsizetype LiteralFinder::findExact(const unsigned char* text, qsizetype size, qs
 
 qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size, qsizetype from) const
 {
+    return guarded_ ? findCaselessIn<true>(text, size, from) : findCaselessIn<false>(text, size, from);
+}
+
+// Guarded, the blocks read up to a candidate show every byte before its end (a block at
+// `at` holds the bytes of starts at .. at + 15, and b those up to at + 15 + m - 1); one of
+// 0x80 or more there makes the answer Unsure (see the class comment).
+template <bool Guard>
+qsizetype LiteralFinder::findCaselessIn(const unsigned char* text, qsizetype size, qsizetype from) const
+{
     const auto* p = reinterpret_cast<const unsigned char*>(needle_.constData());
     const qsizetype m = needle_.size();
     const unsigned char f1 = p[0], f2 = alternative_[p[0]];
@@ -134,22 +157,33 @@ qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size,
     if (lastStart - from >= 15) {
         const __m128i vf1 = _mm_set1_epi8(char(f1)), vf2 = _mm_set1_epi8(char(f2));
         const __m128i vl1 = _mm_set1_epi8(char(l1)), vl2 = _mm_set1_epi8(char(l2));
+        unsigned highA = 0, highB = 0;   // bytes of 0x80 or more in a and in b
         auto block = [&](qsizetype at) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + m - 1));
+            if constexpr (Guard) {
+                highA = unsigned(_mm_movemask_epi8(a));
+                highB = unsigned(_mm_movemask_epi8(b));
+            }
             const __m128i fa = _mm_or_si128(_mm_cmpeq_epi8(a, vf1), _mm_cmpeq_epi8(a, vf2));
             const __m128i lb = _mm_or_si128(_mm_cmpeq_epi8(b, vl1), _mm_cmpeq_epi8(b, vl2));
             return unsigned(_mm_movemask_epi8(_mm_and_si128(fa, lb)));
         };
         auto scan = [&](qsizetype at, unsigned mask) -> qsizetype {
-            for (; mask; mask &= mask - 1)
-                if (matchesAt(text, at + __builtin_ctz(mask)))
-                    return at + __builtin_ctz(mask);
-            return -1;
+            for (; mask; mask &= mask - 1) {
+                const int k = __builtin_ctz(mask);
+                if (!matchesAt(text, at + k))
+                    continue;
+                // The candidate ends at at + k + m: a's bytes before it, b's up to at + k.
+                if (Guard && ((k + m < 32 ? highA & ((1u << (k + m)) - 1) : highA) || (highB & ((2u << k) - 1))))
+                    return Unsure;
+                return at + k;
+            }
+            return Guard && (highA | highB) ? Unsure : -1;
         };
         qsizetype i = from;
         for (; i + 15 <= lastStart; i += 16)
-            if (const qsizetype hit = scan(i, block(i)); hit >= 0)
+            if (const qsizetype hit = scan(i, block(i)); hit != -1)
                 return hit;
         if (i <= lastStart) {
             const qsizetype j = lastStart - 15;
@@ -158,10 +192,14 @@ qsizetype LiteralFinder::findCaseless(const unsigned char* text, qsizetype size,
         return -1;
     }
 #endif
+    // Guarded, every byte before a candidate is looked at; the candidate's own bytes are
+    // the needle's, which are ASCII.
     for (qsizetype i = from; i <= lastStart; ++i) {
         const unsigned char a = text[i], b = text[i + m - 1];
+        if (Guard && a >= 0x80)
+            return Unsure;
         if ((a == f1 || a == f2) && (b == l1 || b == l2) && matchesAt(text, i))
             return i;
     }
-    return -1;
+    return Guard ? unsureIfHighByte(text, size, std::max(from, lastStart + 1)) : -1;
 }

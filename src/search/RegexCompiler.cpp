@@ -198,11 +198,29 @@ bool RegexCompiler::tryMergeLiterals(int previous, int latest)
     return true;
 }
 
+// A literal that ignores case is kept folded, character by character, so that the
+// matcher compares the text's folds with it directly.
 int RegexCompiler::emitLiteral(const QByteArray& bytes, bool anyCase)
 {
+    QByteArray folded;
+    if (anyCase) {
+        if (utf8_) {
+            for (qsizetype i = 0; i < bytes.size();) {
+                int n;
+                const char32_t c = chars_.characterSet().decode(bytes, i, &n);
+                appendCharacter(folded, chars_.fold(c));
+                i += n;
+            }
+        } else {
+            folded.resize(bytes.size());
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                folded[i] = char(chars_.foldTable()[static_cast<unsigned char>(bytes[i])]);
+        }
+    }
+    const QByteArray& text = anyCase ? folded : bytes;
     const int node = emitNode(anyCase ? RegexOp::ExactI : RegexOp::Exact);
-    emitInt(qint32(bytes.size()));
-    emitBytes(bytes.constData(), int(bytes.size()));
+    emitInt(qint32(text.size()));
+    emitBytes(text.constData(), int(text.size()));
     return node;
 }
 
@@ -225,9 +243,10 @@ void RegexCompiler::appendCharacter(QByteArray& out, char32_t c) const
         out += char(c);
 }
 
-char32_t RegexCompiler::invert(char32_t c) const
+bool RegexCompiler::hasForms(char32_t c) const
 {
-    return utf8_ ? chars_.inversion(c) : chars_.inversionTable()[c & 0xFF];
+    char32_t forms[SearchCharacters::MaxForms];
+    return chars_.forms(c, forms) > 1;
 }
 
 void RegexCompiler::skipIgnorable()
@@ -552,7 +571,7 @@ int RegexCompiler::escape(int& flags)
     QByteArray bytes;
     appendCharacter(bytes, ch);
     flags = HasWidth | Simple;
-    return emitLiteral(bytes, (mods_ & RegexModifier::I) && invert(ch) != ch);
+    return emitLiteral(bytes, (mods_ & RegexModifier::I) && hasForms(ch));
 }
 
 // The character an escape stands for; pos_ is at the character after the backslash.
@@ -646,7 +665,7 @@ int RegexCompiler::literalRun(int& flags)
     bool anyCase = false;
     if (mods_ & RegexModifier::I)
         for (const char32_t ch : characters)
-            anyCase = anyCase || invert(ch) != ch;
+            anyCase = anyCase || hasForms(ch);
     flags = HasWidth | (starts.size() == 1 ? Simple : 0);
     return emitLiteral(bytes, anyCase);
 }
@@ -655,15 +674,10 @@ int RegexCompiler::literalRun(int& flags)
 
 void RegexCompiler::addClassCharacter(ClassBuilder& cb, char32_t c) const
 {
-    auto add = [&](char32_t ch) {
-        if (!utf8_ || ch < 0x80)
-            cb.bits[ch & 0xFF] = true;
-        else
-            cb.ranges.emplace_back(ch, ch);
-    };
-    add(c);
-    if (utf8_ && c >= 0x80 && (mods_ & RegexModifier::I))
-        add(invert(c));
+    if (!utf8_ || c < 0x80)
+        cb.bits[c & 0xFF] = true;
+    else
+        cb.ranges.emplace_back(c, c);
 }
 
 void RegexCompiler::addClassRange(ClassBuilder& cb, char32_t lo, char32_t hi) const
@@ -796,14 +810,23 @@ int RegexCompiler::emitClass(ClassBuilder& cb, bool negated)
     using namespace RegexOp;
     const int limit = utf8_ ? 128 : 256;
     if (mods_ & RegexModifier::I) {
-        const unsigned char* inv = chars_.inversionTable();
-        bool expanded[256] = {};
+        // Every form of every member is a member, so the class is closed under case and
+        // matching needs no case test (the sets \w, \W and \S are closed already).
+        std::vector<char32_t> added;
+        char32_t forms[SearchCharacters::MaxForms];
         for (int b = 0; b < limit; ++b)
-            if (cb.bits[b])
-                expanded[b] = expanded[inv[b]] = true;
-        std::copy(expanded, expanded + 256, cb.bits);
-        if (utf8_ && !cb.ranges.empty())
-            cb.flags |= CharClassFlag::CaseInsensitive;
+            if (cb.bits[b]) {
+                const int n = chars_.forms(char32_t(b), forms);
+                added.insert(added.end(), forms + 1, forms + n);
+            }
+        const std::vector<char32_t>& cased = chars_.unitsWithForms();
+        for (const auto& [lo, hi] : std::vector<std::pair<char32_t, char32_t>>(cb.ranges))
+            for (auto it = std::lower_bound(cased.begin(), cased.end(), lo); it != cased.end() && *it <= hi; ++it) {
+                const int n = chars_.forms(*it, forms);
+                added.insert(added.end(), forms + 1, forms + n);
+            }
+        for (const char32_t c : added)
+            addClassCharacter(cb, c);
     }
     unsigned char members[3] = {};
     int count = 0;
@@ -864,15 +887,13 @@ void RegexCompiler::ownFirstBytes(const unsigned char* node, bool* set) const
         set[node[Header + 4]] = true;
         break;
     case ExactI: {
-        const unsigned char b = node[Header + 4];
-        if (!utf8_ || b < 0x80) {
-            set[b] = set[chars_.inversionTable()[b]] = true;
-        } else {
-            const QByteArrayView lit(node + Header + 4, readInt(node + Header));
-            const char32_t c = chars_.characterSet().decode(lit, 0);
-            set[b] = true;
-            set[static_cast<unsigned char>(chars_.characterSet().encode(invert(c))[0])] = true;
-        }
+        // The first byte of every form of the first character.
+        const QByteArrayView lit(node + Header + 4, readInt(node + Header));
+        const char32_t c = utf8_ ? chars_.characterSet().decode(lit, 0) : char32_t(lit[0] & 0xFF);
+        char32_t forms[SearchCharacters::MaxForms];
+        const int n = chars_.forms(c, forms);
+        for (int k = 0; k < n; ++k)
+            set[utf8_ ? static_cast<unsigned char>(chars_.characterSet().encode(forms[k])[0]) : forms[k] & 0xFF] = true;
         break;
     }
     case Digit:
@@ -901,34 +922,26 @@ void RegexCompiler::ownFirstBytes(const unsigned char* node, bool* set) const
         for (int b = 0; b < 128; ++b)
             if (bool(node[Header + 1 + (b >> 3)] & (1u << (b & 7))) != negated)
                 set[b] = true;
-        if (negated || (flags & ~CharClassFlag::CaseInsensitive) || readInt(node + Header + 17) > 0)
+        if (negated || flags != 0) {
             std::fill(set + 0x80, set + 256, true);
+            break;
+        }
+        // Lead bytes grow with the code point, so a range's are those between its ends'.
+        const qint32 count = readInt(node + Header + 17);
+        for (qint32 r = 0; r < count; ++r) {
+            const auto lo = char32_t(readInt(node + Header + 21 + 8 * r));
+            const auto hi = char32_t(readInt(node + Header + 25 + 8 * r));
+            if (lo <= 0xDCFF && hi >= 0xDC80)   // the code points of invalid bytes
+                std::fill(set + 0x80, set + 256, true);
+            const auto first = static_cast<unsigned char>(chars_.characterSet().encode(lo)[0]);
+            const auto last = static_cast<unsigned char>(chars_.characterSet().encode(hi)[0]);
+            std::fill(set + first, set + last + 1, true);
+        }
         break;
     }
     default:   // Any, AnyMl
         std::fill(set, set + 256, true);
         break;
-    }
-}
-
-// Bytes of the node itself, not counting a repetition's operand node that follows it.
-int RegexCompiler::nodeSize(const unsigned char* node)
-{
-    using namespace RegexOp;
-    switch (op(node)) {
-    case Exact:
-    case ExactI: return Header + 4 + readInt(node + Header);
-    case Braces:
-    case BracesLazy: return Header + 8;
-    case Loop:
-    case LoopLazy: return Header + 12;
-    case AnyOfSmall:
-    case NoneOfSmall: return Header + 3;
-    case AnyOf: return Header + 32;
-    case BackRef:
-    case BackRefI: return Header + 1;
-    case AnyOfChar: return Header + 21 + 8 * readInt(node + Header + 17);
-    default: return Header;
     }
 }
 
@@ -1059,12 +1072,18 @@ bool RegexCompiler::startPairs(const unsigned char* node, std::vector<quint64>& 
         if ((o != Exact && o != ExactI) || readInt(node + Header) < 2)
             return false;
         const unsigned char a = node[Header + 4], b = node[Header + 5];
-        if (o == ExactI && utf8_ && (a >= 0x80 || b >= 0x80))
-            return false;
-        const unsigned char* inv = chars_.inversionTable();
-        for (const unsigned char x : {a, o == ExactI ? inv[a] : a})
-            for (const unsigned char y : {b, o == ExactI ? inv[b] : b}) {
-                const unsigned pair = unsigned(x) << 8 | y;
+        char32_t formsA[SearchCharacters::MaxForms] = {a}, formsB[SearchCharacters::MaxForms] = {b};
+        int countA = 1, countB = 1;
+        if (o == ExactI) {
+            // In UTF-8 only ASCII characters whose forms are all ASCII are pairs of bytes.
+            if (utf8_ && (a >= 0x80 || b >= 0x80 || chars_.hasWideForms(a) || chars_.hasWideForms(b)))
+                return false;
+            countA = chars_.forms(a, formsA);
+            countB = chars_.forms(b, formsB);
+        }
+        for (int i = 0; i < countA; ++i)
+            for (int j = 0; j < countB; ++j) {
+                const unsigned pair = unsigned(formsA[i]) << 8 | unsigned(formsB[j]);
                 table[pair >> 6] |= quint64(1) << (pair & 63);
             }
         return true;
@@ -1093,26 +1112,33 @@ void RegexCompiler::analyse(RegexProgram& program) const
     if (!isSingleBranch(first))
         return;
 
-    const unsigned char* inversion = chars_.inversionTable();
     auto literalOf = [](const unsigned char* node) {
         return QByteArrayView(node + Header + 4, readInt(node + Header));
     };
-    // A case-insensitive literal can be searched for byte by byte when every byte has
-    // one other form of the same length: always in a single-byte program, for ASCII in UTF-8.
+    // A literal can be searched for byte by byte when each of its bytes stands for itself
+    // or for one other byte: always when it is exact; ignoring case, in UTF-8 when it is
+    // ASCII (the forms outside ASCII of "k" and "s" make its finder guarded), in a
+    // single-byte encoding when no byte has more than two forms.
     auto searchable = [&](const unsigned char* node) {
         if (op(node) == Exact)
             return true;
         if (op(node) != ExactI)
             return false;
-        if (!utf8_)
-            return true;
-        for (const char c : literalOf(node))
-            if (static_cast<unsigned char>(c) >= 0x80)
+        for (const char c : literalOf(node)) {
+            const auto b = static_cast<unsigned char>(c);
+            if (utf8_ ? b >= 0x80 : !chars_.isNarrow(b))
                 return false;
+        }
         return true;
     };
+    // In UTF-8 "k" and "s" also match forms outside ASCII: their finders are guarded.
     auto assign = [&](LiteralFinder& finder, const unsigned char* node) {
-        finder.assign(literalOf(node), op(node) == ExactI ? inversion : nullptr);
+        const bool caseless = op(node) == ExactI;
+        bool guarded = false;
+        if (caseless && utf8_)
+            for (const char c : literalOf(node))
+                guarded = guarded || chars_.hasWideForms(static_cast<unsigned char>(c));
+        finder.assign(literalOf(node), caseless ? chars_.alternativeTable() : nullptr, guarded);
     };
 
     // What every match begins with, looking through nodes that consume nothing.
@@ -1137,20 +1163,26 @@ void RegexCompiler::analyse(RegexProgram& program) const
         assign(program.prefix, lead);
     }
 
+    const unsigned char* followNode = nullptr;
     const unsigned char* rep = skip(body, false, !program.hasBackReferences);
     const unsigned char ro = op(rep);
     if (ro == Star || ro == Plus || ro == StarLazy || ro == PlusLazy
-        || ((ro == Braces || ro == BracesLazy) && readInt(rep + Header + 4) == Infinite))
+        || ((ro == Braces || ro == BracesLazy) && readInt(rep + Header + 4) == Infinite)) {
         program.leadingRepeat = int(rep - program.nodes());
-
-    // The longest literal on the path every match takes.
-    const unsigned char* best = nullptr;
-    qsizetype bestLength = 0;
-    auto consider = [&](const unsigned char* literalNode) {
-        if (searchable(literalNode) && readInt(literalNode + Header) > bestLength) {
-            best = literalNode;
-            bestLength = readInt(literalNode + Header);
+        // A literal right after the leading repetition: every match ends its run there.
+        const unsigned char* after = next(rep);
+        while (after && (op(after) == Comment || op(after) == Nothing || isOpen(op(after)) || isClose(op(after))))
+            after = next(after);
+        if (after && searchable(after)) {
+            assign(program.follow, after);
+            followNode = after;
         }
+    }
+
+    // The literals and single characters on the path every match takes, in order.
+    std::vector<const unsigned char*> literals, singles;
+    auto isSingle = [](unsigned char o) {
+        return o == Digit || o == NotDigit || o == AnyOfSmall || o == NoneOfSmall || o == AnyOf || o == AnyOfChar;
     };
     const unsigned char* node = body;
     for (int guard = 0; node && guard < 100000; ++guard) {
@@ -1158,11 +1190,15 @@ void RegexCompiler::analyse(RegexProgram& program) const
         if (o == End || o == Back)
             break;
         if (o == Exact || o == ExactI) {
-            consider(node);
+            literals.push_back(node);
+        } else if (isSingle(o)) {
+            singles.push_back(node);
         } else if (o == Plus || o == PlusLazy || ((o == Braces || o == BracesLazy) && readInt(node + Header) > 0)) {
             const unsigned char* operandNode = repeatOperand(node);
             if (op(operandNode) == Exact || op(operandNode) == ExactI)
-                consider(operandNode);
+                literals.push_back(operandNode);
+            else if (isSingle(op(operandNode)))
+                singles.push_back(operandNode);
         } else if (o == Branch) {
             if (isSingleBranch(node)) {
                 node = operand(node);
@@ -1176,6 +1212,69 @@ void RegexCompiler::analyse(RegexProgram& program) const
         }
         node = next(node);
     }
-    if (best && best != prefixNode)
+
+    // The required literal is the one most likely to rule a text out: the longest, then
+    // the one with the rarest byte, then the last (a repetition before it cannot hide it).
+    auto rarity = [&](const unsigned char* literalNode) {
+        int rank = 255;
+        for (const char c : literalOf(literalNode))
+            rank = std::min(rank, LiteralFinder::byteRank(static_cast<unsigned char>(c)));
+        return rank;
+    };
+    const unsigned char* best = nullptr;
+    for (const unsigned char* l : literals) {
+        if (!searchable(l))
+            continue;
+        if (!best || readInt(l + Header) > readInt(best + Header)
+            || (readInt(l + Header) == readInt(best + Header) && rarity(l) <= rarity(best)))
+            best = l;
+    }
+    if (best && best != prefixNode) {
         assign(program.required, best);
+        program.followIsRequired = best == followNode;
+    }
+
+    // Every other literal and the bytes that can start every other single character are
+    // checked once per search too, before any backtracking: a text that lacks one of
+    // them gives no match at once.
+    std::vector<QByteArray> known = {program.prefix.needle(), program.required.needle(), program.follow.needle()};
+    std::vector<const unsigned char*> others;
+    for (const unsigned char* l : literals) {
+        if (!searchable(l)) {
+            singles.push_back(l);
+            continue;
+        }
+        const QByteArray needle = literalOf(l).toByteArray();
+        if (std::find(known.begin(), known.end(), needle) != known.end())
+            continue;
+        known.push_back(needle);
+        others.push_back(l);
+    }
+    std::stable_sort(others.begin(), others.end(), [&](auto a, auto b) { return rarity(a) < rarity(b); });
+    for (size_t k = 0; k < others.size() && k < RegexProgram::MaxAlsoRequired; ++k) {
+        program.alsoRequired.emplace_back();
+        assign(program.alsoRequired.back(), others[k]);
+    }
+    std::vector<RegexProgram::ByteSet> sets;
+    for (const unsigned char* single : singles) {
+        RegexProgram::ByteSet s;
+        std::fill(std::begin(s.in), std::end(s.in), false);
+        ownFirstBytes(single, s.in);
+        s.count = int(std::count(std::begin(s.in), std::end(s.in), true));
+        if (s.count == 0 || s.count > 64)
+            continue;
+        int listed = 0;
+        for (int b = 0; b < 256 && listed < 4; ++b)
+            if (s.in[b])
+                s.list[listed++] = static_cast<unsigned char>(b);
+        s.first = static_cast<unsigned char>(std::find(std::begin(s.in), std::end(s.in), true) - std::begin(s.in));
+        s.last = static_cast<unsigned char>(255 - (std::find(std::rbegin(s.in), std::rend(s.in), true) - std::rbegin(s.in)));
+        if (std::none_of(sets.begin(), sets.end(), [&](const auto& t) { return std::equal(std::begin(t.in), std::end(t.in), std::begin(s.in)); }))
+            sets.push_back(s);
+    }
+    std::stable_sort(sets.begin(), sets.end(), [](const auto& a, const auto& b) { return a.count < b.count; });
+    if (sets.size() > RegexProgram::MaxRequiredSets)
+        sets.resize(RegexProgram::MaxRequiredSets);
+    program.requiredSets = std::move(sets);
+    program.hasNeeds = !program.required.isEmpty() || !program.alsoRequired.empty() || !program.requiredSets.empty();
 }

@@ -53,7 +53,7 @@ private:
     void skipIgnorable();
     char32_t readCharacter(qsizetype at, int* length) const;
     void appendCharacter(QByteArray& out, char32_t c) const;
-    char32_t invert(char32_t c) const;
+    bool hasForms(char32_t c) const;
 
     int emitNode(unsigned char op);
     void emitInt(qint32 v);
@@ -66,7 +66,6 @@ private:
     bool tryMergeLiterals(int previous, int latest);
 
     void analyse(RegexProgram& program) const;
-    static int nodeSize(const unsigned char* node);
     void ownFirstBytes(const unsigned char* node, bool* set) const;
     bool firstBytes(const unsigned char* program, int size, bool* result) const;
     bool startPairs(const unsigned char* node, std::vector<quint64>& table, int& work, int depth) const;

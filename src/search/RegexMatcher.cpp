@@ -5,6 +5,7 @@
 #include "search/SearchCharacters.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -20,13 +21,28 @@ using namespace RegexNode;
 namespace {
 
 // Bounds of one search. A node costs a few nanoseconds, so the base bound gives up on a
-// catastrophic pattern after well under a second, and the per-byte share keeps ordinary
-// searches of very long lines clear of it. A stack frame takes 16 bytes; a repeated group
-// leaves three or four per character, so the stack bound admits lines of about two
-// million characters for such patterns.
-constexpr qint64 BaseBudget = 50'000'000;
+// catastrophic pattern within a tenth of a second, and the per-byte share keeps ordinary
+// searches of very long lines clear of it; past the base, a search also ends once it
+// has used SearchTimeLimitMs of processor time, so no line takes longer whatever its
+// length. Work within the base is never cut short by the clock, so the answer to an
+// ordinary search depends neither on the machine's speed nor on how busy it is. A stack
+// frame takes 16 bytes; a repeated group leaves three or four per character, so the
+// stack bound admits lines of about two million characters for such patterns.
+constexpr qint64 BaseBudget = 20'000'000;
 constexpr qint64 BudgetPerByte = 64;
 constexpr size_t MaxFrames = size_t(1) << 23;
+// The clock is read every SliceSteps steps (well under a millisecond). Failed
+// alternatives are remembered in at most MemoBits bits.
+constexpr qint64 SliceSteps = 16384;
+constexpr size_t MemoBits = size_t(1) << 26;
+
+// The processor time this thread has used: what a search costs, however busy the machine.
+qint64 threadNanoseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 inline bool testBit(const unsigned char* set, unsigned char b) { return set[b >> 3] & (1u << (b & 7)); }
@@ -97,8 +113,16 @@ void RegexMatcher::setup(const RegexProgram& program, const SearchCharacters& ch
     program_ = &program;
     code_ = program.nodes();
     chars_ = &chars;
-    inversion_ = chars.inversionTable();
+    fold_ = chars.foldTable();
     utf8_ = chars.isUtf8();
+    for (Cursor& c : cursors_)
+        c = Cursor();
+    ++input_;
+    branches_.clear();
+    const qsizetype size = program.code.size();
+    for (qsizetype at = 1; at + Header <= size; at += nodeSize(code_ + at))
+        if (op(code_ + at) == RegexOp::Branch)
+            branches_.push_back(int(at));
     pair0_ = pair1_ = -1;
     if (pairedSeparator.size() == 2) {
         pair0_ = static_cast<unsigned char>(pairedSeparator[0]);
@@ -115,6 +139,37 @@ void RegexMatcher::clearGroups()
 void RegexMatcher::tooComplex() const
 {
     throw ERegex(RegexError::TooComplex);
+}
+
+// Runs every SliceSteps steps: ends a search that is out of steps or time, and starts
+// remembering failed alternatives once the search has done real work.
+void RegexMatcher::checkpoint()
+{
+    if (budget_ < 0)
+        tooComplex();
+    // The clock starts at the first checkpoint: reading it costs more than a short search.
+    const qint64 now = threadNanoseconds();
+    if (deadline_ == 0)
+        deadline_ = now + qint64(SearchTimeLimitMs) * 1'000'000;
+    else if (now > deadline_ && started_ - budget_ > BaseBudget)
+        tooComplex();
+    if (!memoBranches_ && started_ - budget_ > memoAfterSteps)
+        startMemo();
+    slice_ = budget_ > SliceSteps ? budget_ - SliceSteps : 0;
+}
+
+// A failed alternative stays failed only when nothing but the position decides what
+// follows it: with back-references the groups matter too. (Counted loops keep their
+// counters; alternatives are remembered only outside them.)
+void RegexMatcher::startMemo()
+{
+    if (program_->hasBackReferences || branches_.empty())
+        return;
+    const size_t perBranch = size_t(n_) + 1;
+    memoBranches_ = int(std::min(branches_.size(), MemoBits / perBranch));
+    if (memoBranches_ == 0)
+        return;
+    memo_.assign((size_t(memoBranches_) * perBranch + 63) / 64, 0);
 }
 
 inline void RegexMatcher::push(int kind, const unsigned char* node, int pos, int a, int b)
@@ -218,12 +273,11 @@ int RegexMatcher::matchClass(const unsigned char* node, int pos) const
         return testBit(node + Header + 1, b) != negated ? pos + 1 : -1;
     int len;
     const char32_t cp = chars_->characterSet().decode(text_, pos, &len);
-    bool in = classContains(node, cp);
-    if (!in && (flags & CharClassFlag::CaseInsensitive))
-        in = classContains(node, chars_->inversion(cp));
-    return in != negated ? pos + len : -1;
+    return classContains(node, cp) != negated ? pos + len : -1;
 }
 
+// The literal is stored folded; each character of the text must fold to the literal's.
+// The text may spell a character with another number of bytes (the Kelvin sign for "k").
 int RegexMatcher::matchAnyCase(const unsigned char* node, int pos) const
 {
     const qint32 len = readInt(node + Header);
@@ -233,19 +287,21 @@ int RegexMatcher::matchAnyCase(const unsigned char* node, int pos) const
         if (q >= n_)
             return -1;
         const unsigned char pb = lit[k];
-        if (!utf8_ || pb < 0x80) {
-            const unsigned char tb = s_[q];
-            if (tb != pb && tb != inversion_[pb])
+        const unsigned char tb = s_[q];
+        if (!utf8_ || (tb < 0x80 && pb < 0x80)) {
+            if (fold_[tb] != pb)
                 return -1;
             ++q;
             ++k;
             continue;
         }
-        int lp, lt;
+        if (pb < 0x80 && !chars_->hasWideForms(pb))
+            return -1;
+        int lp = 1, lt;
         const CharacterSet& set = chars_->characterSet();
-        const char32_t pc = set.decode(QByteArrayView(lit, len), k, &lp);
+        const char32_t pc = pb < 0x80 ? char32_t(pb) : set.decode(QByteArrayView(lit, len), k, &lp);
         const char32_t tc = set.decode(text_, q, &lt);
-        if (tc != pc && tc != chars_->inversion(pc))
+        if (chars_->fold(tc) != pc)
             return -1;
         q += lt;
         k += lp;
@@ -266,9 +322,9 @@ int RegexMatcher::matchBackReference(const unsigned char* node, int pos) const
         if (q >= n_)
             return -1;
         const unsigned char gb = s_[from + k];
-        if (!utf8_ || gb < 0x80) {
-            const unsigned char tb = s_[q];
-            if (tb != gb && tb != inversion_[gb])
+        const unsigned char tb = s_[q];
+        if (!utf8_ || (gb < 0x80 && tb < 0x80)) {
+            if (fold_[tb] != fold_[gb])
                 return -1;
             ++q;
             ++k;
@@ -277,7 +333,7 @@ int RegexMatcher::matchBackReference(const unsigned char* node, int pos) const
         int lg, lt;
         const char32_t gc = chars_->characterSet().decode(text_, from + k, &lg);
         const char32_t tc = chars_->characterSet().decode(text_, q, &lt);
-        if (tc != gc && tc != chars_->inversion(gc))
+        if (tc != gc && chars_->fold(tc) != chars_->fold(gc))
             return -1;
         q += lt;
         k += lg;
@@ -328,7 +384,7 @@ int RegexMatcher::fixedWidth(const unsigned char* operand) const
     case Exact:
         return readInt(operand + Header);
     case ExactI:
-        return (!utf8_ || operand[Header + 4] < 0x80) ? 1 : 0;
+        return (!utf8_ || (operand[Header + 4] < 0x80 && !chars_->hasWideForms(operand[Header + 4]))) ? 1 : 0;
     case AnyOf:
     case AnyOfSmall:
     case Digit:
@@ -367,8 +423,8 @@ RegexMatcher::Run RegexMatcher::scanRun(const unsigned char* operand, int pos, q
             }
             break;
         case ExactI: {
-            const unsigned char c1 = operand[Header + 4], c2 = inversion_[c1];
-            while (p < limit && (s_[p] == c1 || s_[p] == c2))
+            const unsigned char c = operand[Header + 4];
+            while (p < limit && fold_[s_[p]] == c)
                 ++p;
             break;
         }
@@ -401,6 +457,29 @@ RegexMatcher::Run RegexMatcher::scanRun(const unsigned char* operand, int pos, q
     int p = pos;
     qint64 count = 0;
     int minPos = min == 0 ? pos : -1;
+    if (o == AnyOfChar && min <= 1 && max == Infinite) {
+        // A class over whole characters, such as \w: ASCII bytes by the class's bits
+        // without decoding, the rest character by character.
+        const unsigned char* ascii = operand + Header + 1;
+        const bool negated = operand[Header] & CharClassFlag::Negated;
+        for (;;) {
+            const int at = p;
+            while (p < n_ && s_[p] < 0x80 && testBit(ascii, s_[p]) != negated)
+                ++p;
+            count += p - at;
+            if (p >= n_ || s_[p] < 0x80)
+                break;
+            const int np = matchClass(operand, p);
+            if (np < 0)
+                break;
+            p = np;
+            ++count;
+        }
+        if (min == 1 && count >= 1)
+            minPos = pos + charLength(pos);
+        budget_ -= count >> 2;
+        return {p, minPos, count >= min};
+    }
     while (count < max) {
         const int np = matchOne(operand, p);
         if (np < 0)
@@ -431,9 +510,9 @@ bool RegexMatcher::mayStart(const unsigned char* node, int pos) const
             const unsigned char p = node[Header + 4];
             if (pos >= n_)
                 return false;
-            if (utf8_ && p >= 0x80)
+            if (utf8_ && (p >= 0x80 || (s_[pos] >= 0x80 && chars_->hasWideForms(p))))
                 return true;
-            return s_[pos] == p || s_[pos] == inversion_[p];
+            return fold_[s_[pos]] == p;
         }
         case AnyOf:
             return pos < n_ && testBit(node + Header, s_[pos]);
@@ -484,8 +563,8 @@ bool RegexMatcher::attempt(int start)
     const unsigned char* pc = code_ + 1;
     int pos = start;
     for (;;) {
-        if (--budget_ < 0)
-            tooComplex();
+        if (--budget_ < slice_)
+            checkpoint();
         const unsigned char o = op(pc);
         switch (o) {
         case End:
@@ -548,6 +627,16 @@ bool RegexMatcher::attempt(int start)
             pc = next(pc);
             continue;
         case Branch:
+            if (memoBranches_ && loopDepth_ == 0) {
+                const auto it = std::lower_bound(branches_.begin(), branches_.end(), int(pc - code_));
+                const auto index = size_t(it - branches_.begin());
+                if (index < size_t(memoBranches_)) {
+                    const size_t bit = index * size_t(n_ + 1) + size_t(pos);
+                    if (memo_[bit >> 6] >> (bit & 63) & 1)
+                        goto fail;
+                    memo_[bit >> 6] |= quint64(1) << (bit & 63);
+                }
+            }
             if (!enterBranch(pc, pos, pc))
                 goto fail;
             continue;
@@ -677,8 +766,8 @@ bool RegexMatcher::backtrack(const unsigned char*& pc, int& pos)
 {
     using namespace RegexOp;
     while (!stack_.empty()) {
-        if (--budget_ < 0)
-            tooComplex();
+        if (--budget_ < slice_)
+            checkpoint();
         Frame& f = stack_.back();
         switch (f.kind()) {
         case TrailOpen:
@@ -789,27 +878,120 @@ bool RegexMatcher::backtrack(const unsigned char*& pc, int& pos)
     return false;
 }
 
-// The next position from pos whose byte is one of the program's few first bytes, or n_.
-int RegexMatcher::nextOfFew(const RegexProgram& p, int pos) const
+namespace {
+
+// The next position from pos whose byte is in the set, or n. The first (up to four)
+// members are listed; when they are all the members, 16 bytes are compared at once.
+int nextInSet(const unsigned char* s, int n, int pos, const bool* in, int count, const unsigned char* list)
 {
 #if defined(__SSE2__)
-    if (p.firstCount > 0) {
+    if (count > 0 && count <= 4) {
         __m128i wanted[4];
         for (int k = 0; k < 4; ++k)
-            wanted[k] = _mm_set1_epi8(char(p.firstList[k < p.firstCount ? k : 0]));
-        for (; pos + 16 <= n_; pos += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + pos));
+            wanted[k] = _mm_set1_epi8(char(list[k < count ? k : 0]));
+        for (; pos + 16 <= n; pos += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
             __m128i hits = _mm_cmpeq_epi8(block, wanted[0]);
-            for (int k = 1; k < p.firstCount; ++k)
+            for (int k = 1; k < count; ++k)
                 hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, wanted[k]));
             if (const unsigned mask = unsigned(_mm_movemask_epi8(hits)))
                 return pos + __builtin_ctz(mask);
         }
     }
 #endif
-    while (pos < n_ && !p.firstBytes[s_[pos]])
+    while (pos < n && !in[s[pos]])
         ++pos;
     return pos;
+}
+
+} // namespace
+
+int RegexMatcher::nextOfFew(const RegexProgram& p, int pos) const
+{
+    return nextInSet(s_, n_, pos, p.firstBytes, p.firstCount, p.firstList);
+}
+
+int RegexMatcher::nextOfSet(const RegexProgram::ByteSet& set, int pos) const
+{
+#if defined(__SSE2__)
+    if (set.count > 4 && set.last - set.first + 1 == set.count) {
+        // One run of byte values, such as the digits: b - first < count, unsigned, at
+        // 16 bytes a time (signed compares after moving the range to the bottom).
+        const __m128i shift = _mm_set1_epi8(char(0x80 + set.first));
+        const __m128i limit = _mm_set1_epi8(char(-128 + set.count));
+        for (; pos + 16 <= n_; pos += 16) {
+            const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s_ + pos)), shift);
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v, limit))))
+                return pos + __builtin_ctz(mask);
+        }
+    }
+#endif
+    return nextInSet(s_, n_, pos, set.in, set.count, set.list);
+}
+
+// Whether the text from `from` on lacks something every match needs. A finder that is
+// unsure rules nothing out.
+bool RegexMatcher::lacksRequired(int from)
+{
+    const RegexProgram& p = *program_;
+    if (!p.required.isEmpty() && lookUp(cursors_[0], from, [&](qsizetype at) { return p.required.find(s_, n_, at); }) == -1)
+        return true;
+    for (size_t k = 0; k < p.alsoRequired.size(); ++k) {
+        const LiteralFinder& f = p.alsoRequired[k];
+        if (lookUp(cursors_[1 + k], from, [&](qsizetype at) { return f.find(s_, n_, at); }) == -1)
+            return true;
+    }
+    for (size_t k = 0; k < p.requiredSets.size(); ++k) {
+        const RegexProgram::ByteSet& set = p.requiredSets[k];
+        auto find = [&](qsizetype at) {
+            const int q = nextOfSet(set, int(at));
+            return q < n_ ? qsizetype(q) : qsizetype(-1);
+        };
+        if (lookUp(cursors_[1 + RegexProgram::MaxAlsoRequired + k], from, find) == -1)
+            return true;
+    }
+    return false;
+}
+
+// Programs that begin with an unbounded repetition followed by a literal: every match
+// ends the repetition's run where the literal occurs. So each occurrence of the literal
+// gives one attempt, at the start of the run of repeated characters before it; the run
+// after that attempt is covered by it (see the leading-repetition rule in search()).
+int RegexMatcher::searchFollowing(int from)
+{
+    const RegexProgram& p = *program_;
+    const unsigned char* operandNode = repeatOperand(code_ + p.leadingRepeat);
+    // Often the required literal is this one: its cursor has found it already.
+    const bool same = p.followIsRequired;
+    for (int pos = from; pos < n_;) {
+        const qsizetype hit = same ? lookUp(cursors_[0], pos, [&](qsizetype at) { return p.required.find(s_, n_, at); })
+                                   : p.follow.find(s_, n_, pos);
+        if (hit == LiteralFinder::Unsure)
+            return -1;
+        if (hit < 0)
+            return 0;
+        const int q = int(hit);
+        int start = q;
+        while (start > pos) {
+            const int before = prevCharStart(start);
+            if (before < pos || matchOne(operandNode, before) != start)
+                break;
+            start = before;
+        }
+        budget_ -= (q - start) >> 2;
+        if (!p.required.isEmpty() && lookUp(cursors_[0], start, [&](qsizetype at) { return p.required.find(s_, n_, at); }) == -1)
+            return 0;
+        if (isCharacterStart(start) && attempt(start))
+            return 1;
+        const int end = scanRun(operandNode, start, 0, Infinite).end;
+        pos = std::max(end, q + charLength(q));
+    }
+    return 0;
+}
+
+bool RegexMatcher::isCharacterStart(int pos) const
+{
+    return !utf8_ || pos >= n_ || (s_[pos] & 0xC0) != 0x80 || !chars_->characterSet().isContinuation(text_, pos);
 }
 
 bool RegexMatcher::search(const unsigned char* text, int size, int from)
@@ -821,45 +1003,60 @@ bool RegexMatcher::search(const unsigned char* text, int size, int from)
         starts_[g] = ends_[g] = -1;
     if (code_[0] != Magic)
         throw ERegex(RegexError::CorruptedProgram);
-    budget_ = BaseBudget + BudgetPerByte * qint64(size - from);
+    budget_ = started_ = BaseBudget + BudgetPerByte * qint64(size - from);
+    slice_ = budget_ - SliceSteps;
+    deadline_ = 0;
+    memoBranches_ = 0;
+    if (memoAfterSteps == 0)
+        startMemo();
+    if (from == 0)   // a new input: what the cursors found was in another
+        ++input_;
     const RegexProgram& p = *program_;
 
-    qsizetype required = -1;
-    if (!p.required.isEmpty()) {
-        required = p.required.find(s_, n_, from);
-        if (required < 0)
-            return false;
-    }
     // A required literal must start at or after the attempt; once it no longer occurs
     // from there on, no later attempt can succeed either.
     auto requiredAfter = [&](int pos) {
-        if (required >= 0 && required < pos)
-            required = p.required.find(s_, n_, pos);
-        return required >= 0 || p.required.isEmpty();
-    };
-    auto atCharacterStart = [&](int pos) {
-        return !utf8_ || pos >= n_ || (s_[pos] & 0xC0) != 0x80 || !chars_->characterSet().isContinuation(text_, pos);
+        return p.required.isEmpty()
+            || lookUp(cursors_[0], pos, [&](qsizetype at) { return p.required.find(s_, n_, at); }) != -1;
     };
 
+    // The finders of the prefix and the following literal lead the attempts unless they
+    // are unsure (see LiteralFinder); then every possible start is tried from there.
     bool found = false;
-    if (p.anchored) {
+    bool general = false;
+    int generalFrom = from;
+    if (p.hasNeeds && lacksRequired(from)) {
+        found = false;
+    } else if (p.anchored) {
         found = from == 0 && attempt(0);
     } else if (!p.prefix.isEmpty()) {
         for (qsizetype at = from;;) {
             const qsizetype hit = p.prefix.find(s_, n_, at);
+            if (hit == LiteralFinder::Unsure) {
+                general = true;
+                generalFrom = int(at);
+                break;
+            }
             if (hit < 0 || !requiredAfter(int(hit)))
                 break;
-            if (atCharacterStart(int(hit)) && attempt(int(hit))) {
+            if (isCharacterStart(int(hit)) && attempt(int(hit))) {
                 found = true;
                 break;
             }
             at = hit + 1;
         }
+    } else if (!p.follow.isEmpty()) {
+        const int r = searchFollowing(from);
+        found = r > 0;
+        general = r < 0;
     } else {
+        general = true;
+    }
+    if (general) {
         const unsigned char* lead = p.leadingRepeat ? code_ + p.leadingRepeat : nullptr;
         const bool pairs = !p.startPairs.empty();
         const bool fewFirst = p.firstCount <= 4;
-        for (int pos = from; pos <= n_;) {
+        for (int pos = generalFrom; pos <= n_;) {
             if (pos < n_) {
                 if (fewFirst)
                     pos = nextOfFew(p, pos);
@@ -872,7 +1069,7 @@ bool RegexMatcher::search(const unsigned char* text, int size, int from)
                     ++pos;
                     continue;
                 }
-                if (!atCharacterStart(pos)) {
+                if (!isCharacterStart(pos)) {
                     ++pos;
                     continue;
                 }
@@ -902,5 +1099,10 @@ bool RegexMatcher::search(const unsigned char* text, int size, int from)
             starts_[g] = ends_[g] = -1;
     stack_.clear();
     stack_.trim();
+    if (memoBranches_) {
+        memoBranches_ = 0;
+        memo_.clear();
+        memo_.shrink_to_fit();
+    }
     return found;
 }

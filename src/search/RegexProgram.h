@@ -27,7 +27,7 @@ enum : unsigned char {
     NotDigit = 13,     // \D
     Braces = 18,       // greedy min..max; operand: min, max (32 bits each), then the operand node
     Comment = 19,      // no effect
-    ExactI = 20,       // literal compared through the case inversion (modifier i)
+    ExactI = 20,       // literal ignoring case (modifier i), stored folded
     LoopEntry = 23,    // starts a complex repetition: pushes a counter; the next node is its Loop
     Loop = 24,         // greedy end of a complex repetition; operand: min, max, offset back to the body
     AnyOfSmall = 25,   // one of 3 bytes (fewer members are padded by repeating the largest)
@@ -61,7 +61,6 @@ enum : quint8 { I = 1, R = 2, S = 4, G = 8, M = 16, X = 32 };
 namespace CharClassFlag {
 enum : unsigned char {
     Negated = 1,
-    CaseInsensitive = 2,   // a non-ASCII character also matches when its inversion is a member
     Word = 4,              // every non-ASCII letter or digit is a member
     NonWord = 8,           // every other non-ASCII character is a member
     AllNonAscii = 16,      // every non-ASCII character is a member
@@ -98,6 +97,27 @@ inline const unsigned char* repeatOperand(const unsigned char* node)
     return node + Header + ((o == RegexOp::Braces || o == RegexOp::BracesLazy) ? 8 : 0);
 }
 
+// Bytes of the node itself, not counting a repetition's operand node that follows it.
+inline int nodeSize(const unsigned char* node)
+{
+    using namespace RegexOp;
+    switch (op(node)) {
+    case Exact:
+    case ExactI: return Header + 4 + readInt(node + Header);
+    case Braces:
+    case BracesLazy: return Header + 8;
+    case Loop:
+    case LoopLazy: return Header + 12;
+    case AnyOfSmall:
+    case NoneOfSmall: return Header + 3;
+    case AnyOf: return Header + 32;
+    case BackRef:
+    case BackRefI: return Header + 1;
+    case AnyOfChar: return Header + 21 + 8 * readInt(node + Header + 17);
+    default: return Header;
+    }
+}
+
 } // namespace RegexNode
 
 // A compiled program and the facts about it that let a search skip positions without
@@ -119,6 +139,21 @@ struct RegexProgram {
     LiteralFinder prefix;            // every match starts with this literal
     LiteralFinder required;          // every match contains this literal
     int leadingRepeat = 0;           // offset of an unbounded repetition that begins every match, or 0
+    LiteralFinder follow;            // the literal right after the leading repetition, if any
+    bool followIsRequired = false;   // ... and it is the required literal too
+
+    // Further needs of every match, checked once per search before any attempt.
+    static constexpr size_t MaxAlsoRequired = 3;
+    static constexpr size_t MaxRequiredSets = 3;
+    struct ByteSet {
+        bool in[256];                // some character of the match starts with one of these
+        int count;
+        unsigned char list[4];       // the first four of them
+        unsigned char first, last;   // the smallest and the largest
+    };
+    std::vector<LiteralFinder> alsoRequired;
+    std::vector<ByteSet> requiredSets;
+    bool hasNeeds = false;           // required, alsoRequired or requiredSets hold something
 
     const unsigned char* nodes() const { return reinterpret_cast<const unsigned char*>(code.constData()); }
     bool isCompiled() const { return !code.isEmpty(); }

@@ -162,6 +162,17 @@ bool TRegex::ExecNext()
     return ExecPos(from + 1);
 }
 
+qsizetype TRegex::NextCandidate(QByteArrayView text, qsizetype from)
+{
+    compileIfNeeded();
+    const RegexProgram& p = program_;
+    const LiteralFinder& finder = !p.required.isEmpty() ? p.required : !p.prefix.isEmpty() ? p.prefix : p.follow;
+    if (finder.isEmpty())
+        return from <= text.size() ? from : -1;
+    const qsizetype hit = finder.find(reinterpret_cast<const unsigned char*>(text.data()), text.size(), from);
+    return hit == LiteralFinder::Unsure ? from : hit;
+}
+
 QByteArrayView TRegex::InputString() const
 {
     if (!hasInput_)

@@ -23,9 +23,16 @@ class SearchCharacters;
 // \d \s \w \D \S \W; quantifiers * + ? {n} {n,} {n,m}, each non-greedy with a following
 // "?"; back-references \1..\9; \A \Z \b \B; \a \e \f \n \r \t \xhh \x{h...}; any other
 // escaped character stands for itself. See the modifier numbers below for their effects.
+// \d is the ASCII digits and \s the characters " \t\n\r\f"; \w is letters and digits of
+// the encoding and "_". Ignoring case, characters compare by their simple case folding,
+// the same for literals, classes, ranges and back-references. A group repeated with a
+// count ({n,m}) or lazily ("*?", "+?", "??", and every quantifier without g) keeps a
+// counter while it runs; such groups nest at most 10 deep, and a match that goes deeper
+// raises error 1014.
 //
 // Every error raises ERegex. After a compile error the program is discarded, so the next
-// match compiles again and raises the same error.
+// match compiles again and raises the same error. A search that backtracks too much for
+// its line (too many steps, or a fifth of a second of processor time) raises error 1016.
 class TRegex {
 public:
     // Modifier numbers. Defaults: i off, r on, s on, g on, m off, x off.
@@ -75,6 +82,12 @@ public:
     // Continues after the previous match: from its end, or one character further when
     // it was empty. Raises 1007 when the previous search found nothing.
     bool ExecNext();
+    // Where in text, from `from` on, a match may lie: the next occurrence of a literal
+    // that every match contains, or `from` itself when there is none to look for (or it
+    // cannot be relied on there); -1 when no match can lie there. For skipping the lines of
+    // a large text that cannot match before running the matcher on each; compiles first.
+    qsizetype NextCandidate(QByteArrayView text, qsizetype from);
+
     // The stored input; raises 1008 when there is none.
     QByteArrayView InputString() const;
 

@@ -62,6 +62,7 @@ ViewCommands::ViewCommands(TFrameForm& frame) : frame_(frame), highlighterMenu_(
     toggleToolbar("actViewMainToolbar", "MainToolbar");
     toggleToolbar("actViewEditToolbar", "EditToolbar");
     toggleToolbar("actViewServiceToolbar", "ServiceToolbar");
+    toggleToolbar("actViewHTMLBar", "HTMLBar");
     a.handle("actViewTabs", [this] {
         QDockWidget* dock = frame_.tabDock();
         dock->setVisible(!dock->isVisible());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -27,14 +28,24 @@ TEST(LiteralFinder, AgreesWithNaiveSearch)
         if (pick(2) && text.size() > needle.size())
             text.replace(pick(int(text.size() - needle.size())), needle.size(), needle);
         const bool caseless = pick(3) == 0;
+        // Guarded: a byte of 0x80 or more before the answer's end makes it Unsure.
+        const bool ascii = std::all_of(needle.begin(), needle.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool guarded = caseless && ascii && pick(2) == 0;
         LiteralFinder finder;
-        finder.assign(needle, caseless ? caseTable : nullptr);
+        finder.assign(needle, caseless ? caseTable : nullptr, guarded);
         const QByteArray t = caseless ? text.toLower() : text, n = caseless ? needle.toLower() : needle;
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
         for (qsizetype from = 0; from <= text.size() + 1; ++from) {
-            const qsizetype expected = from > text.size() ? -1 : t.indexOf(n, from);
+            qsizetype expected = from > text.size() ? -1 : t.indexOf(n, from);
+            if (guarded && from <= text.size()) {
+                const qsizetype end = expected < 0 ? text.size() : expected + needle.size();
+                for (qsizetype i = from; i < end; ++i)
+                    if (static_cast<unsigned char>(text[i]) >= 0x80)
+                        expected = LiteralFinder::Unsure;
+            }
             ASSERT_EQ(finder.find(bytes, text.size(), from), expected)
-                << needle.constData() << " in " << text.constData() << " from " << from << (caseless ? " caseless" : "");
+                << needle.constData() << " in " << text.constData() << " from " << from << (caseless ? " caseless" : "")
+                << (guarded ? " guarded" : "");
         }
     }
 }

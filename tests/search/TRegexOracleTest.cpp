@@ -184,6 +184,65 @@ TEST(TRegexOracle, PatternTableOverACorpus)
         compare(p, corpus(), true);
 }
 
+// Characters whose upper and lower case are not simply each other's: ignoring case, two
+// characters are equal when their case foldings are, however the pattern spells them
+// (a literal, a class, a range or a back-reference).
+TEST(TRegexOracle, CaseFoldingOfAsymmetricCharacters)
+{
+    struct Row {
+        const char* pattern;
+        const char* subject;
+        bool match;
+    };
+    const Row rows[] = {
+        {"(?i)µ", "μ", true},
+        {"(?i)µ", "Μ", true},
+        {"(?i)μ", "µ", true},
+        {"(?i)[µ]", "μ", true},
+        {"(?i)[µ-µ]", "μ", true},
+        {"(?i)[µ-µ]", "Μ", true},
+        {"(?i)(µ)\\1", "µμ", true},
+        {"(?i)(µ)\\1", "µΜ", true},
+        {"(?i)ς", "σ", true},
+        {"(?i)ς", "Σ", true},
+        {"(?i)[σ]", "ς", true},
+        {"(?i)Ǆ", "ǅ", true},
+        {"(?i)ǅ+", "Ǆǅǆ", true},
+        {"(?i)ſ", "S", true},
+        {"(?i)s+", "sSſ", true},
+        {"(?i)[a-z]+", "\u212A\u017F", true},
+        {"(?i)k", "\u212A", true},
+        {"(?i)\\x{212A}", "k", true},
+        {"(?i)(k)\\1", "k\u212A", true},
+        {"(?i)[^k]", "\u212A", false},
+        {"(?i)tokens", "TO\u212AENſ", true},
+        {"(?i)\\w+ing", "ſING", true},
+        {"(?i)Ω", "\u2126", true},
+        {"(?i)Å", "\u212B", true},
+        {"(?i)ẞ", "ß", true},
+        {"(?i)ϴ", "ϑ", true},
+        {"(?i)[θ]", "ϴ", true},
+        {"(?i)ϐ", "Β", true},
+        {"(?i)ϖ", "Π", true},
+        {"(?i)ϰ", "κ", true},
+        {"(?i)ϱ", "Ρ", true},
+        {"(?i)ϵ", "Ε", true},
+        {"(?i)ϕ", "Φ", true},
+        {"(?i)ᾳ", "ᾼ", true},
+        {"(?i)ı", "I", false},
+        {"(?i)I", "ı", false},
+        {"(?i)i", "İ", false},
+    };
+    for (const Row& r : rows) {
+        const QByteArray subject = QString::fromUtf8(r.subject).toUtf8();
+        const Pcre2 oracle(r.pattern, true);
+        ASSERT_TRUE(oracle.error().empty()) << r.pattern << ": " << oracle.error();
+        bool giveUp;
+        EXPECT_EQ(oracle.matches(subject, true, &giveUp).size() > 0, r.match) << "the table: " << r.pattern << " on " << r.subject;
+        compare(r.pattern, {subject}, true);
+    }
+}
+
 TEST(TRegexOracle, SingleByteTableOverAsciiLines)
 {
     std::vector<QByteArray> ascii;
@@ -216,12 +275,12 @@ public:
 
     QByteArray subject()
     {
-        static const char* const ascii[] = {"a", "b", "c", "a", "b", " ", "1", "_", "ab", "A", "B"};
-        static const char* const wide[] = {"é", "É", "ж", "Ж"};
+        static const char* const ascii[] = {"a", "b", "c", "a", "b", " ", "1", "_", "ab", "A", "B", "k", "S"};
+        static const char* const wide[] = {"é", "É", "ж", "Ж", "\u212A", "ſ", "µ", "Μ", "ς", "σ"};
         QByteArray s;
         const int n = pick(14);
         for (int i = 0; i < n; ++i)
-            s += (utf8_ && pick(6) == 0) ? wide[pick(4)] : ascii[pick(std::size(ascii))];
+            s += (utf8_ && pick(6) == 0) ? wide[pick(std::size(wide))] : ascii[pick(std::size(ascii))];
         return s;
     }
 
@@ -284,16 +343,17 @@ private:
         switch (pick(depth < 3 && groups_ < 9 ? 12 : 10)) {
         case 0: case 1: case 2: {
             // No digits: after a back-reference PCRE2 would read them as part of its number.
-            static const char* const literals[] = {"a", "b", "c", "ab", " ", "_", "A"};
+            static const char* const literals[] = {"a", "b", "c", "ab", " ", "_", "A", "K", "s"};
+            static const char* const wide[] = {"é", "ж", "µ", "ς", "Σ", "\u212A", "ſ"};
             QByteArray lit = literals[pick(std::size(literals))];
             if (utf8_ && pick(5) == 0)
-                lit = pick(2) ? "é" : "ж";
+                lit = wide[pick(std::size(wide))];
             return lit;
         }
         case 3: return ".";
         case 4: {
             static const char* const classes[] = {"[ab]", "[^a]", "[a-c]", "[^ b]", "[\\d_]", "[\\w ]", "[a-cA]"};
-            static const char* const wide[] = {"[é-ж]", "[^é]", "[а-я]"};
+            static const char* const wide[] = {"[é-ж]", "[^é]", "[а-я]", "[µ-σ]", "[^ſ]", "[j-l]"};
             return utf8_ && pick(4) == 0 ? wide[pick(std::size(wide))] : classes[pick(std::size(classes))];
         }
         case 5: {
@@ -346,6 +406,21 @@ TEST(TRegexOracle, RandomPatternsUtf8)
 TEST(TRegexOracle, RandomPatternsSingleByte)
 {
     randomRounds(false, 424242, 3000);
+}
+
+// A long search remembers where alternatives failed so as not to enter them again; here
+// every search does from its first step, which must never change an answer.
+TEST(TRegexOracle, RememberingFailedAlternativesChangesNoAnswer)
+{
+    struct MemoFromTheStart {
+        qint64 saved = RegexMatcher::memoAfterSteps;
+        MemoFromTheStart() { RegexMatcher::memoAfterSteps = 0; }
+        ~MemoFromTheStart() { RegexMatcher::memoAfterSteps = saved; }
+    } memo;
+    randomRounds(true, 7031, 3000);
+    randomRounds(false, 9907, 2000);
+    for (const char* p : {"(a|b)+", "((a)|b)*", "(a|ab)(c|bcd)?(d*)", "(x|y)*?z", "(a|aa)*b", "(virtual|override|final)"})
+        compare(p, corpus(), true);
 }
 
 } // namespace

@@ -233,6 +233,16 @@ TEST(TRegex, SingleByteCodePageWorksOnBytes)
     };
     checkMatches(cyrillic, std::size(cyrillic), cp1251);
 
+    // Greek has three forms of sigma, all in its code page: one class ignoring case.
+    const CharacterSet& cp1253 = CharacterSet::singleByte("windows-1253");
+    const MatchCase greek[] = {
+        {"final sigma matches both other forms", "(?i)\xF2+", "\xF3\xD3\xF2", "1:\xF3\xD3\xF2"},
+        {"in a literal run", "(?i)x\xF3y", "X\xF2Y", "1:X\xF2Y"},
+        {"in a class", "(?i)[\xD3]", "\xF2", "1:\xF2"},
+        {"in a back-reference", "(?i)(\xF3)\\1", "\xF3\xF2", "1:\xF3\xF2"},
+    };
+    checkMatches(greek, std::size(greek), cp1253);
+
     TRegex big("\\x{100}", cp1252);
     EXPECT_EQ(errorOf([&] { big.Exec("x"); }), RegexError::HexCodeTooBig);
 }
@@ -399,22 +409,54 @@ TEST(TRegex, Templates)
     EXPECT_EQ(none.ReplaceMatches("abc", "-", true), "abc");
 }
 
-// Patterns whose backtracking grows exponentially with the line, and work that grows
-// with the square of a long line, end with TooComplex instead of running for hours.
-TEST(TRegex, CatastrophicBacktrackingIsBounded)
+// Nested repetitions whose backtracking would grow exponentially with the line answer at
+// once: a line that lacks a character every match needs is ruled out before any
+// backtracking, and otherwise failed alternatives are not entered twice at one position.
+TEST(TRegex, NestedRepetitionsAnswerAtOnce)
 {
-    const QByteArray line = QByteArray(40, 'a') + "cb";
-    for (const char* pattern : {"(a|aa)*b", "(a+)+b", "(a|a)*b", "((a|a)|a)*b"}) {
-        TRegex re(pattern);
-        QString message;
-        EXPECT_EQ(errorOf([&] { re.Exec(line); }, nullptr, &message), RegexError::TooComplex) << pattern;
-        EXPECT_EQ(message, "Regular expression is too complex for this line");
+    const QByteArray as = QByteArray(40, 'a') + "cb";
+    const struct {
+        const char* pattern;
+        QByteArray line;
+        const char* matches;
+    } bombs[] = {
+        {"(a+)+b", QByteArray(24, 'a'), ""},
+        {"(x+x+)+y", QByteArray(24, 'x'), ""},
+        {"^(\\w+\\s?)*$", QByteArray(30, 'a') + "!", ""},
+        {"(a+)+b", as, ""},
+        {"(x+x+)+y", QByteArray(40, 'x') + "zy", ""},
+        {"(a|aa)*b", as, "42:b"},
+        {"(a|a)*b", as, "42:b"},
+        {"((a|a)|a)*b", as, "42:b"},
+        {"a[a-z]*[0-9]", QByteArray(1 << 20, 'a'), ""},
+    };
+    for (const auto& b : bombs) {
+        TRegex re(b.pattern);
+        EXPECT_EQ(errorOf([&] { EXPECT_EQ(allMatches(re, b.line), b.matches) << b.pattern; }), 0) << b.pattern;
     }
-    TRegex quadratic("a[a-z]*[0-9]");
-    EXPECT_EQ(errorOf([&] { quadratic.Exec(QByteArray(1 << 20, 'a')); }), RegexError::TooComplex);
-    // The same patterns still answer where the work is small.
     TRegex small("(a|aa)*b");
     EXPECT_EQ(allMatches(small, "aaaab"), "1:aaaab");
+    TRegex words("^(\\w+\\s?)*$");
+    EXPECT_EQ(allMatches(words, "one two three"), "1:one two three");
+}
+
+// Work that grows with the square of a long line ends with TooComplex, within the time
+// bound whatever the line's length.
+TEST(TRegex, QuadraticWorkIsBounded)
+{
+    const struct {
+        const char* pattern;
+        QByteArray line;
+    } cases[] = {
+        {"a[a-z]*[0-9]", "0" + QByteArray(1 << 20, 'a')},
+        {"^(\\w+\\s?)*$", QByteArray(4 << 20, 'a') + "!"},
+    };
+    for (const auto& c : cases) {
+        TRegex re(c.pattern);
+        QString message;
+        EXPECT_EQ(errorOf([&] { re.Exec(c.line); }, nullptr, &message), RegexError::TooComplex) << c.pattern;
+        EXPECT_EQ(message, "Regular expression is too complex for this line");
+    }
 }
 
 // A line of a million characters neither overflows the stack nor times out, and gets
@@ -468,7 +510,9 @@ TEST(TRegex, LoopNestingIsLimited)
     TRegex ten(nested(10));
     EXPECT_TRUE(ten.Exec("a"));
     TRegex eleven(nested(11));
-    EXPECT_EQ(errorOf([&] { eleven.Exec("a"); }), RegexError::LoopStackExceeded);
+    QString message;
+    EXPECT_EQ(errorOf([&] { eleven.Exec("a"); }, nullptr, &message), RegexError::LoopStackExceeded);
+    EXPECT_EQ(message, "TRegex(exec): Loop Stack Exceeded (counted or lazy groups nest at most 10 deep)");
 }
 
 } // namespace

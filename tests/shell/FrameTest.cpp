@@ -132,7 +132,9 @@ TEST_F(FrameTest, ActionsFollowTheirRules)
     EXPECT_TRUE(enabled(frame, "actPrev"));
     EXPECT_EQ(frame.ActiveDocument()->caption(), "Untitled2");
     EXPECT_TRUE(enabled(frame, "actSearch"));
-    EXPECT_FALSE(enabled(frame, "actFindFiles")) << "a command whose work is not built stays disabled";
+    for (QAction* a : frame.actions().actions())
+        EXPECT_TRUE(frame.actions().isHandled(a)) << a->objectName().toStdString() << " has no command";
+    EXPECT_TRUE(enabled(frame, "actFindFiles"));
 }
 
 TEST_F(FrameTest, StatusBarShowsCaretModifiedModeHighlighterAndFile)
@@ -232,6 +234,13 @@ TEST_F(FrameTest, ViewStateIsKeptBetweenRuns)
         frame.show();
         trigger(frame, "actViewTabs");
         EXPECT_FALSE(frame.tabDock()->isVisible());
+        const bool htmlShown = frame.toolBar("HTMLBar")->isVisible();
+        trigger(frame, "actViewHTMLBar");
+        frame.updateActions();
+        EXPECT_NE(frame.toolBar("HTMLBar")->isVisible(), htmlShown);
+        EXPECT_NE(frame.actions()["actViewHTMLBar"]->isChecked(), htmlShown);
+        trigger(frame, "actViewHTMLBar");
+        EXPECT_EQ(frame.toolBar("HTMLBar")->isVisible(), htmlShown);
         frame.close();
     }
     TFrameForm frame(&dialogs);

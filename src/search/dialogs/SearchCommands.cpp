@@ -1,15 +1,20 @@
 #include "search/dialogs/SearchCommands.h"
 
+#include "core/FileAccess.h"
 #include "core/NorvelError.h"
 #include "core/SharedHelpers.h"
 #include "documents/TEditForm.h"
 #include "editor/TCustomEditor.h"
 #include "editor/view/TEditor.h"
 #include "search/dialogs/SearchDialogs.h"
+#include "search/dialogs/TFindFilesForm.h"
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
 #include <QApplication>
+#include <QMdiArea>
+
+#include <climits>
 
 #include <optional>
 
@@ -27,6 +32,38 @@ SearchCommands::SearchCommands(TFrameForm& frame) : frame_(frame)
     a.handle("actSearchNext", [this] { RunSearch(false, false); });
     a.handle("actSearchPrev", [this] { RunSearch(false, true); });
     a.handle("actGotoLine", [this] { GoToLine(); });
+    a.handle("actFindFiles", [this] { ShowFindInFiles(); });
+}
+
+TFindFilesForm* SearchCommands::ShowFindInFiles()
+{
+    auto* form = new TFindFilesForm(&frame_, frame_.dialogs(), [this](const QString& path, qint64 line, int column, int length) {
+        OpenFoundFile(path, line, column, length);
+    });
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    return form;
+}
+
+void SearchCommands::OpenFoundFile(const QString& path, qint64 line, int column, int length)
+{
+    TEditForm* document = nullptr;
+    for (TEditForm* open : frame_.documents())
+        if (open->hasFile() && SamePath(open->DocumentFileName(), path)) {
+            document = open;
+            frame_.mdiArea()->setActiveSubWindow(open->subWindow());
+            break;
+        }
+    if (!document)
+        document = frame_.OpenDocument(path);
+    if (!document || line <= 0 || line > INT_MAX)
+        return;
+    // As find does: the caret at the match's end, the match selected, the line centred.
+    TCustomEditor& e = document->engine();
+    const TBufferCoord start{column, int(line)}, end{column + length, int(line)};
+    e.PlaceCaretAndSelection(end, start, end);
+    e.EnsureCursorPosVisibleEx(true);
 }
 
 void SearchCommands::GoToLine()

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class TEditForm;
+class TFindFilesForm;
 class TFrameForm;
 
 // What the last find or replace dialog left, kept for the whole run and never written to
@@ -32,6 +33,12 @@ public:
 
     // "Go to line...": asks for a line number and moves the caret there, keeping its column.
     void GoToLine();
+
+    // "Find in Files...": a new window over the frame (modal, deleted when closed).
+    TFindFilesForm* ShowFindInFiles();
+    // Opens path, or brings its document forward when it is open already, and selects
+    // length bytes from the 1-based column of the line (none for line 0).
+    void OpenFoundFile(const QString& path, qint64 line, int column, int length);
 
     const SearchState& state() const { return state_; }
 
