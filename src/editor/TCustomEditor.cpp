@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -788,16 +789,46 @@ qint64 TCustomEditor::SelLength() const
 
 QByteArray TCustomEditor::selectedText(bool padColumns) const
 {
-    if (!SelAvail())
-        return {};
-    const TBufferCoord s = SelectionStart(), f = SelectionFinish();
     QByteArray out;
-    if (selectionMode_ != smColumn && f.LineNumber - s.LineNumber > 64) {
-        // A large selection is sized once instead of growing line by line.
+    appendSelectedText(out, padColumns);
+    return out;
+}
+
+void TCustomEditor::appendSelectedText(QByteArray& out, bool padColumns) const
+{
+    if (!SelAvail())
+        return;
+    const TBufferCoord s = SelectionStart(), f = SelectionFinish();
+    if (selectionMode_ == smNormal && f.LineNumber - s.LineNumber > 64) {
+        // A large selection is sized once and its lines copied straight into place.
+        const qsizetype start = out.size();
         qint64 size = 0;
+        for (int line = s.LineNumber; line <= f.LineNumber; ++line) {
+            const qsizetype length = lines_.LineView(line - 1).size();
+            const qsizetype from = line == s.LineNumber ? qMin<qsizetype>(s.CharIndex - 1, length) : 0;
+            const qsizetype to = line == f.LineNumber ? qMin<qsizetype>(f.CharIndex - 1, length) : length;
+            size += qMax<qsizetype>(to - from, 0) + (line < f.LineNumber ? 2 : 0);
+        }
+        out.reserve(start + size + 1);
+        AdviseHugePages(out.data(), size_t(start + size + 1));
+        out.resize(start + size);
+        char* d = out.data() + start;
+        for (int line = s.LineNumber; line <= f.LineNumber; ++line) {
+            const QByteArrayView text = lines_.LineView(line - 1);
+            const qsizetype from = line == s.LineNumber ? qMin<qsizetype>(s.CharIndex - 1, text.size()) : 0;
+            const qsizetype to = line == f.LineNumber ? qMin<qsizetype>(f.CharIndex - 1, text.size()) : text.size();
+            if (to > from) {
+                std::memcpy(d, text.data() + from, size_t(to - from));
+                d += to - from;
+            }
+            if (line < f.LineNumber) { *d++ = '\r'; *d++ = '\n'; }
+        }
+        return;
+    }
+    if (selectionMode_ == smLine && f.LineNumber - s.LineNumber > 64) {
+        qint64 size = out.size();
         for (int line = s.LineNumber; line <= f.LineNumber; ++line) size += lines_.LineView(line - 1).size() + 2;
-        out.reserve(size);
-        AdviseHugePages(out.data(), size_t(size));
+        out.reserve(size + 1);
     }
     switch (selectionMode_) {
     case smNormal:
@@ -838,7 +869,7 @@ QByteArray TCustomEditor::selectedText(bool padColumns) const
         break;
     }
     }
-    return out;
+    
 }
 
 // ---- words --------------------------------------------------------------------------------

@@ -381,6 +381,7 @@ private:
     int scrollRange(TScrollBarKind kind) const;
     TByteSet wordChars() const;
     QByteArray selectedText(bool padColumns) const;
+    void appendSelectedText(QByteArray& out, bool padColumns) const;
     // The byte ranges of a line's string and comment tokens, merged and in order.
     std::vector<std::pair<int, int>> nonCodeRanges(int line) const;
     // The character set when it is UTF-8 (clusters take their cells), else none (a byte, a column).
