@@ -10,6 +10,8 @@
 #include "highlight/HighlighterScan.h"
 #include "highlight/TCustomHighlighter.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -98,6 +100,7 @@ void TCustomEditor::linesChanged()
 
 void TCustomEditor::linesCleared()
 {
+    scannedTo_ = 0;
     if (wrap_) wrap_->Reset();
     undoList_.Clear();
     redoList_.Clear();
@@ -113,8 +116,10 @@ void TCustomEditor::linesCleared()
 void TCustomEditor::linesInserted(int index, int count)
 {
     if (OnLinesInserted) OnLinesInserted(this, index + 1, count);
-    if (highlighter_ && lines_.Count() > 0)
-        invalidateLines(index + 1, RescanInsertedRanges(lines_, *highlighter_, index, count) + 1);
+    if (highlighter_ && index <= scannedTo_) {
+        scannedTo_ += count;
+        rescanAfterChange(index, index + count);
+    }
     if (wrap_) wrap_->LinesInserted(index, count);
     invalidateLines(index + 1, INT_MAX);
     invalidateGutterLines(index + 1, INT_MAX);
@@ -126,8 +131,10 @@ void TCustomEditor::linesInserted(int index, int count)
 
 void TCustomEditor::linesDeleted(int index, int count)
 {
-    if (highlighter_ && lines_.Count() > 0)
-        RescanRanges(lines_, *highlighter_, index);
+    if (highlighter_ && index <= scannedTo_) {
+        scannedTo_ = index + count <= scannedTo_ ? scannedTo_ - count : index;
+        rescanAfterChange(index, index);
+    }
     if (wrap_) wrap_->LinesDeleted(index, count);
     invalidateLines(index + 1, INT_MAX);
     invalidateGutterLines(index + 1, INT_MAX);
@@ -141,12 +148,54 @@ void TCustomEditor::linesPut(int index, int count)
         invalidateLines(index + 1, INT_MAX);
         invalidateGutterLines(index + 1, INT_MAX);
     }
-    if (highlighter_)
-        invalidateLines(index + 1, RescanRanges(lines_, *highlighter_, index) + 1);
+    if (highlighter_ && index < scannedTo_)
+        rescanAfterChange(index, index + count - 1);
     if (HasOption(eoAutoSizeMaxScrollWidth)) {
         const int length = lines_.ExpandedLineLength(index);
         if (length > maxScrollWidth_) SetMaxScrollWidth(length);
     }
+}
+
+// ---- highlighting ahead of the view ---------------------------------------------------------
+
+// After a change at line index, whose start state is current: lines before mustScan are
+// scanned in any case, the scan stops early where a state comes out as it was, and it
+// spends at most a slice, leaving the rest to ScanAhead.
+void TCustomEditor::rescanAfterChange(int index, int mustScan)
+{
+    const TBoundedRescan r = RescanBounded(lines_, *highlighter_, index, mustScan, scannedTo_, ScanSliceLines);
+    invalidateLines(index + 1, r.next);
+    if (!r.settled && r.next < scannedTo_)
+        scannedTo_ = r.next;
+    if (scannedTo_ < lines_.Count() && OnScanPending)
+        OnScanPending(this);
+}
+
+// Scans up to budget lines from the first one not current; returns how many it scanned.
+int TCustomEditor::scanOn(int budget, bool invalidate)
+{
+    if (!highlighter_ || scannedTo_ >= lines_.Count())
+        return 0;
+    const int from = scannedTo_;
+    scannedTo_ = RescanBounded(lines_, *highlighter_, from, INT_MAX, lines_.Count(), budget).next;
+    if (invalidate)
+        invalidateLines(from + 1, scannedTo_);
+    return scannedTo_ - from;
+}
+
+bool TCustomEditor::ScanAhead(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (scanOn(2000, true) > 0 && !clock.hasExpired(milliseconds)) {}
+    return highlighter_ && scannedTo_ < lines_.Count();
+}
+
+void TCustomEditor::EnsureScannedTo(int line)
+{
+    // The repaint about to come shows these lines; nothing to invalidate.
+    if (highlighter_ && line > scannedTo_ && line - scannedTo_ <= ScanSliceLines)
+        scanOn(line - scannedTo_, false);
 }
 
 // ---- status and the paint lock ----------------------------------------------------------
@@ -1198,7 +1247,7 @@ std::vector<std::pair<int, int>> TCustomEditor::nonCodeRanges(int line) const
         return ranges;
     const THighlighterAttributes* strings = highlighter_->DefaultAttribute(darString);
     const THighlighterAttributes* comments = highlighter_->DefaultAttribute(darComment);
-    if (line == 1) highlighter_->ClearScanState();
+    if (line == 1 || line - 2 >= scannedTo_) highlighter_->ClearScanState();
     else highlighter_->RestoreScanState(lines_.LineRange(line - 2));
     const QByteArrayView text = ScannedPart(lines_.LineView(line - 1));
     highlighter_->BeginLine(text, line - 1);
@@ -1375,10 +1424,11 @@ void TCustomEditor::SetHighlighter(TCustomHighlighter* highlighter)
     if (highlighter == highlighter_)
         return;
     highlighter_ = highlighter;
+    scannedTo_ = 0;
     if (highlighter_ && lines_.Count() > 0) {
-        lines_.BeginUpdate();
-        RescanAllRanges(lines_, *highlighter_);
-        lines_.EndUpdate();
+        scanOn(ScanSliceLines, false);
+        if (scannedTo_ < lines_.Count() && OnScanPending)
+            OnScanPending(this);
     }
     if (wrap_) wrap_->Reset();
     invalidateAll();
