@@ -120,7 +120,10 @@ void TCustomEditor::linesInserted(int index, int count)
         scannedTo_ += count;
         rescanAfterChange(index, index + count);
     }
-    if (wrap_) wrap_->LinesInserted(index, count);
+    if (wrap_) {
+        wrap_->LinesInserted(index, count);
+        reportPendingWork();
+    }
     invalidateLines(index + 1, INT_MAX);
     invalidateGutterLines(index + 1, INT_MAX);
     if (HasOption(eoAutoSizeMaxScrollWidth)) {
@@ -167,7 +170,12 @@ void TCustomEditor::rescanAfterChange(int index, int mustScan)
     invalidateLines(index + 1, r.next);
     if (!r.settled && r.next < scannedTo_)
         scannedTo_ = r.next;
-    if (scannedTo_ < lines_.Count() && OnScanPending)
+    reportPendingWork();
+}
+
+void TCustomEditor::reportPendingWork()
+{
+    if (OnScanPending && ((highlighter_ && scannedTo_ < lines_.Count()) || (wrap_ && wrap_->MapAhead(0))))
         OnScanPending(this);
 }
 
@@ -187,8 +195,15 @@ bool TCustomEditor::ScanAhead(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
-    while (scanOn(2000, true) > 0 && !clock.hasExpired(milliseconds)) {}
-    return highlighter_ && scannedTo_ < lines_.Count();
+    bool wrapping = wrap_ && wrap_->MapAhead(0);
+    const bool wrapped = wrapping;
+    while (!clock.hasExpired(milliseconds)) {
+        const int scanned = scanOn(2000, true);
+        if (wrapping) wrapping = wrap_->MapAhead(2000);
+        if (scanned == 0 && !wrapping) break;
+    }
+    if (wrapped) updateScrollBars();   // rows were counted one a line until wrapped
+    return (highlighter_ && scannedTo_ < lines_.Count()) || wrapping;
 }
 
 void TCustomEditor::EnsureScannedTo(int line)
@@ -1275,6 +1290,7 @@ void TCustomEditor::SetWordWrap(bool wrap)
     if (wrap) {
         wrap_ = CreateWordWrapPlugin(*this);
         leftColumn_ = 1;
+        reportPendingWork();
     } else {
         wrap_.reset();
     }
@@ -1427,8 +1443,7 @@ void TCustomEditor::SetHighlighter(TCustomHighlighter* highlighter)
     scannedTo_ = 0;
     if (highlighter_ && lines_.Count() > 0) {
         scanOn(ScanSliceLines, false);
-        if (scannedTo_ < lines_.Count() && OnScanPending)
-            OnScanPending(this);
+        reportPendingWork();
     }
     if (wrap_) wrap_->Reset();
     invalidateAll();

@@ -309,13 +309,14 @@ public:
     static constexpr int ScanSliceLines = 20000;
     int ScannedLines() const { return highlighter_ ? scannedTo_ : lines_.Count(); }
     // Scans on for about the given time; returns whether lines remain to be scanned. The
-    // view calls it while idle after OnScanPending.
+    // view calls it while idle after OnScanPending. Word wrap maps a large document
+    // lazily as well, and goes on here too.
     bool ScanAhead(int milliseconds);
     // Scans up to the 1-based line when at most ScanSliceLines lines remain before it
     // (what a repaint is about to show); a line further on paints from the cleared state
     // until the scan reaches it.
     void EnsureScannedTo(int line);
-    // Called when lines are left for ScanAhead.
+    // Called when lines are left for ScanAhead (to highlight or to wrap).
     std::function<void(TCustomEditor* sender)> OnScanPending;
     // The bracket that matches the one at p, or (0, 0).
     TBufferCoord GetMatchingBracket(TBufferCoord p) const;
@@ -398,6 +399,7 @@ private:
     QByteArray selectedText(bool padColumns) const;
     void appendSelectedText(QByteArray& out, bool padColumns) const;
     void rescanAfterChange(int index, int mustScan);
+    void reportPendingWork();
     int scanOn(int budget, bool invalidate);
     // The byte ranges of a line's string and comment tokens, merged and in order.
     std::vector<std::pair<int, int>> nonCodeRanges(int line) const;

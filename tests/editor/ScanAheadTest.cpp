@@ -106,3 +106,46 @@ TEST(ScanAhead, ALargeDocumentIsScannedInSlicesAndEndsAsAFullScan)
     f.finish();
     expectStatesOfAFullScan(f.editor);
 }
+
+namespace {
+
+// The rows of every line at 100 columns when each line is either short or a word of
+// letters: a word of n letters takes ceil(n / 100) rows.
+int expectedRows(const TCustomEditor& editor, int throughLine)
+{
+    int rows = 0;
+    for (int i = 0; i < throughLine; ++i) rows += qMax(1, int((editor.Lines().LineView(i).size() + 99) / 100));
+    return rows;
+}
+
+} // namespace
+
+TEST(WrapAhead, ALargeDocumentIsWrappedWhereLookedAtAndWhileIdle)
+{
+    constexpr int Lines = 3 * Slice;
+    QByteArray text;
+    for (int i = 0; i < Lines; ++i) text += (i % 7 == 0 ? QByteArray(250, 'a') : QByteArray("x")) + '\n';
+    TCustomEditor editor;
+    int pending = 0;
+    editor.OnScanPending = [&](TCustomEditor*) { ++pending; };
+    editor.SetVisibleArea(100, 30);
+    editor.SetWordWrap(true);
+    editor.SetText(text);
+    EXPECT_GT(pending, 0);
+    EXPECT_LT(editor.RowCount(), expectedRows(editor, Lines)) << "lines not wrapped yet count one row";
+
+    // A look-up far ahead wraps up to there.
+    EXPECT_EQ(editor.LineToRow(2 * Slice + 1), expectedRows(editor, 2 * Slice) + 1);
+    EXPECT_EQ(editor.RowToLine(expectedRows(editor, 2 * Slice) + 1), 2 * Slice + 1);
+
+    // Edits inside and after the wrapped lines, then the rest while idle.
+    editor.SetCaretXY({1, 10});
+    editor.RunCommand(ecLineBreak);
+    editor.PlaceCaretAndSelection({1, 2 * Slice + 50}, {1, 2 * Slice - 50}, {1, 2 * Slice + 50});
+    editor.RunCommand(ecDeleteChar);
+    editor.SetCaretXY({1, editor.LineCount() - 3});
+    editor.InsertText(QByteArray(420, 'b') + "\r\n" + QByteArray(5, 'c'), smNormal);
+    while (editor.ScanAhead(50)) {}
+    EXPECT_EQ(editor.RowCount(), expectedRows(editor, editor.LineCount()));
+    EXPECT_EQ(editor.LineToRow(editor.LineCount()), expectedRows(editor, editor.LineCount() - 1) + 1);
+}

@@ -79,9 +79,11 @@ TEST(BigFile, OpensScrollsEditsFindsAndSaves)
     EXPECT_EQ(editor.LineText(last), generatedLine(last - 1));
     EXPECT_LE(editor.ScannedLines(), TCustomEditor::ScanSliceLines) << "the rest is highlighted later";
 
-    // Every 1000th line wraps into four rows at 100 columns.
+    // Every 1000th line wraps into four rows at 100 columns: the load wraps what is shown,
+    // going to the end wraps up to there.
+    EXPECT_LT(editor.RowCount(), last + 3 * (last / 1000));
+    editor.RunCommand(ecEditorBottom);
     EXPECT_EQ(editor.RowCount(), last + 3 * (last / 1000));
-    editor.SetTopRow(editor.RowCount());
     EXPECT_EQ(editor.RowToLine(editor.TopRow() + editor.VisibleRows() - 1), last);
 
     // Edits at the end and at the start; a find near the end.
