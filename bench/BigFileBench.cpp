@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -112,7 +113,8 @@ struct Figures {
     double openEditSaveCpu = 0;
     double bytesPerLine = 0;
     double longestStallMs = 0;
-    double keystrokeMs = 0;
+    double keystrokeMs = 0;         // the worst of 50
+    double medianKeystrokeMs = 0;
     double scanSeconds = 0;
     bool scanFinished = false;
     double loadMs = 0, wrapMs = 0, highlightMs = 0, paintMs = 0;
@@ -174,14 +176,16 @@ void Ours(benchmark::State& state)
         engine.SetCaretXY({1, engine.LineCount()});
         editor->viewport()->repaint();
         QElapsedTimer key;
-        double worst = 0;
+        std::vector<double> times;
         for (int k = 0; k < 50; ++k) {
             key.start();
             engine.RunCommand(ecChar, U'a' + k % 26);
             editor->viewport()->repaint();
-            worst = std::max(worst, key.nsecsElapsed() / 1e6);
+            times.push_back(key.nsecsElapsed() / 1e6);
         }
-        ours.keystrokeMs = worst;
+        std::sort(times.begin(), times.end());
+        ours.keystrokeMs = times.back();
+        ours.medianKeystrokeMs = times[times.size() / 2];
         engine.Lines().SaveToFile(savedPath());
         ours.openEditSaveCpu = processSeconds() - cpu;
 
@@ -230,16 +234,18 @@ void Peer(benchmark::State& state)
         editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         editor->viewport()->repaint();
         QElapsedTimer key;
-        double worst = 0;
+        std::vector<double> times;
         char letter[2] = {'a', 0};
         for (int k = 0; k < 50; ++k) {
             key.start();
             letter[0] = char('a' + k % 26);
             editor->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1UL, letter);
             editor->viewport()->repaint();
-            worst = std::max(worst, key.nsecsElapsed() / 1e6);
+            times.push_back(key.nsecsElapsed() / 1e6);
         }
-        peer.keystrokeMs = worst;
+        std::sort(times.begin(), times.end());
+        peer.keystrokeMs = times.back();
+        peer.medianKeystrokeMs = times[times.size() / 2];
         {
             const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
             const char* text = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
@@ -293,6 +299,8 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.3f %-6s (rest highlighted in %.1f s%s; goal: under 50 ms)\n",
                 "longest event-loop stall while highlighting", ours.longestStallMs, "ms", ours.scanSeconds,
                 ours.scanFinished ? "" : ", not finished");
+    printFigure("median keystroke at the end, highlight pending", ours.medianKeystrokeMs, peer.medianKeystrokeMs,
+                "ms", "under 2 ms");
     printFigure("worst keystroke at the end, highlight pending", ours.keystrokeMs, peer.keystrokeMs, "ms",
                 "under 2 ms");
     QFile::remove(filePath());

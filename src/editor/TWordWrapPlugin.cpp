@@ -228,6 +228,11 @@ int TWordWrapPlugin::rewrap(int index)
     const int first = firstRowOf(index);
     const int old = offsets_[size_t(index)] - first;
     const int delta = int(fresh.size()) - old;
+    if (delta == 0) {
+        // Typing mostly keeps a line's row count: nothing after it moves.
+        std::copy(fresh.begin(), fresh.end(), rows_.begin() + first);
+        return 0;
+    }
     rows_.erase(rows_.begin() + first, rows_.begin() + first + old);
     rows_.insert(rows_.begin() + first, fresh.begin(), fresh.end());
     if (delta != 0)
