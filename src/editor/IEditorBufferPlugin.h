@@ -26,4 +26,7 @@ public:
     virtual int LinesPut(int index, int count) = 0;
     virtual void DisplayChanged() = 0;
     virtual void Reset() = 0;
+    // A mapping may be built lazily: mapping up to `lines` more lines ahead, returns
+    // whether lines remain (the editor calls it while idle). Row counts may change.
+    virtual bool MapAhead(int lines) { (void)lines; return false; }
 };

@@ -10,8 +10,11 @@
 #include "highlight/HighlighterScan.h"
 #include "highlight/TCustomHighlighter.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -97,6 +100,7 @@ void TCustomEditor::linesChanged()
 
 void TCustomEditor::linesCleared()
 {
+    scannedTo_ = 0;
     if (wrap_) wrap_->Reset();
     undoList_.Clear();
     redoList_.Clear();
@@ -112,9 +116,14 @@ void TCustomEditor::linesCleared()
 void TCustomEditor::linesInserted(int index, int count)
 {
     if (OnLinesInserted) OnLinesInserted(this, index + 1, count);
-    if (highlighter_ && lines_.Count() > 0)
-        invalidateLines(index + 1, RescanInsertedRanges(lines_, *highlighter_, index, count) + 1);
-    if (wrap_) wrap_->LinesInserted(index, count);
+    if (highlighter_ && index <= scannedTo_) {
+        scannedTo_ += count;
+        rescanAfterChange(index, index + count);
+    }
+    if (wrap_) {
+        wrap_->LinesInserted(index, count);
+        reportPendingWork();
+    }
     invalidateLines(index + 1, INT_MAX);
     invalidateGutterLines(index + 1, INT_MAX);
     if (HasOption(eoAutoSizeMaxScrollWidth)) {
@@ -125,8 +134,10 @@ void TCustomEditor::linesInserted(int index, int count)
 
 void TCustomEditor::linesDeleted(int index, int count)
 {
-    if (highlighter_ && lines_.Count() > 0)
-        RescanRanges(lines_, *highlighter_, index);
+    if (highlighter_ && index <= scannedTo_) {
+        scannedTo_ = index + count <= scannedTo_ ? scannedTo_ - count : index;
+        rescanAfterChange(index, index);
+    }
     if (wrap_) wrap_->LinesDeleted(index, count);
     invalidateLines(index + 1, INT_MAX);
     invalidateGutterLines(index + 1, INT_MAX);
@@ -140,12 +151,66 @@ void TCustomEditor::linesPut(int index, int count)
         invalidateLines(index + 1, INT_MAX);
         invalidateGutterLines(index + 1, INT_MAX);
     }
-    if (highlighter_)
-        invalidateLines(index + 1, RescanRanges(lines_, *highlighter_, index) + 1);
+    if (highlighter_ && index < scannedTo_)
+        rescanAfterChange(index, index + count - 1);
     if (HasOption(eoAutoSizeMaxScrollWidth)) {
         const int length = lines_.ExpandedLineLength(index);
         if (length > maxScrollWidth_) SetMaxScrollWidth(length);
     }
+}
+
+// ---- highlighting ahead of the view ---------------------------------------------------------
+
+// After a change at line index, whose start state is current: lines before mustScan are
+// scanned in any case, the scan stops early where a state comes out as it was, and it
+// spends at most a slice, leaving the rest to ScanAhead.
+void TCustomEditor::rescanAfterChange(int index, int mustScan)
+{
+    const TBoundedRescan r = RescanBounded(lines_, *highlighter_, index, mustScan, scannedTo_, ScanSliceLines);
+    invalidateLines(index + 1, r.next);
+    if (!r.settled && r.next < scannedTo_)
+        scannedTo_ = r.next;
+    reportPendingWork();
+}
+
+void TCustomEditor::reportPendingWork()
+{
+    if (OnScanPending && ((highlighter_ && scannedTo_ < lines_.Count()) || (wrap_ && wrap_->MapAhead(0))))
+        OnScanPending(this);
+}
+
+// Scans up to budget lines from the first one not current; returns how many it scanned.
+int TCustomEditor::scanOn(int budget, bool invalidate)
+{
+    if (!highlighter_ || scannedTo_ >= lines_.Count())
+        return 0;
+    const int from = scannedTo_;
+    scannedTo_ = RescanBounded(lines_, *highlighter_, from, INT_MAX, lines_.Count(), budget).next;
+    if (invalidate)
+        invalidateLines(from + 1, scannedTo_);
+    return scannedTo_ - from;
+}
+
+bool TCustomEditor::ScanAhead(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool wrapping = wrap_ && wrap_->MapAhead(0);
+    const bool wrapped = wrapping;
+    while (!clock.hasExpired(milliseconds)) {
+        const int scanned = scanOn(2000, true);
+        if (wrapping) wrapping = wrap_->MapAhead(2000);
+        if (scanned == 0 && !wrapping) break;
+    }
+    if (wrapped) updateScrollBars();   // rows were counted one a line until wrapped
+    return (highlighter_ && scannedTo_ < lines_.Count()) || wrapping;
+}
+
+void TCustomEditor::EnsureScannedTo(int line)
+{
+    // The repaint about to come shows these lines; nothing to invalidate.
+    if (highlighter_ && line > scannedTo_ && line - scannedTo_ <= ScanSliceLines)
+        scanOn(line - scannedTo_, false);
 }
 
 // ---- status and the paint lock ----------------------------------------------------------
@@ -788,16 +853,46 @@ qint64 TCustomEditor::SelLength() const
 
 QByteArray TCustomEditor::selectedText(bool padColumns) const
 {
-    if (!SelAvail())
-        return {};
-    const TBufferCoord s = SelectionStart(), f = SelectionFinish();
     QByteArray out;
-    if (selectionMode_ != smColumn && f.LineNumber - s.LineNumber > 64) {
-        // A large selection is sized once instead of growing line by line.
+    appendSelectedText(out, padColumns);
+    return out;
+}
+
+void TCustomEditor::appendSelectedText(QByteArray& out, bool padColumns) const
+{
+    if (!SelAvail())
+        return;
+    const TBufferCoord s = SelectionStart(), f = SelectionFinish();
+    if (selectionMode_ == smNormal && f.LineNumber - s.LineNumber > 64) {
+        // A large selection is sized once and its lines copied straight into place.
+        const qsizetype start = out.size();
         qint64 size = 0;
+        for (int line = s.LineNumber; line <= f.LineNumber; ++line) {
+            const qsizetype length = lines_.LineView(line - 1).size();
+            const qsizetype from = line == s.LineNumber ? qMin<qsizetype>(s.CharIndex - 1, length) : 0;
+            const qsizetype to = line == f.LineNumber ? qMin<qsizetype>(f.CharIndex - 1, length) : length;
+            size += qMax<qsizetype>(to - from, 0) + (line < f.LineNumber ? 2 : 0);
+        }
+        out.reserve(start + size + 1);
+        AdviseHugePages(out.data(), size_t(start + size + 1));
+        out.resize(start + size);
+        char* d = out.data() + start;
+        for (int line = s.LineNumber; line <= f.LineNumber; ++line) {
+            const QByteArrayView text = lines_.LineView(line - 1);
+            const qsizetype from = line == s.LineNumber ? qMin<qsizetype>(s.CharIndex - 1, text.size()) : 0;
+            const qsizetype to = line == f.LineNumber ? qMin<qsizetype>(f.CharIndex - 1, text.size()) : text.size();
+            if (to > from) {
+                std::memcpy(d, text.data() + from, size_t(to - from));
+                d += to - from;
+            }
+            if (line < f.LineNumber) { *d++ = '\r'; *d++ = '\n'; }
+        }
+        return;
+    }
+    if (selectionMode_ == smLine && f.LineNumber - s.LineNumber > 64) {
+        qint64 size = out.size();
         for (int line = s.LineNumber; line <= f.LineNumber; ++line) size += lines_.LineView(line - 1).size() + 2;
-        out.reserve(size);
-        AdviseHugePages(out.data(), size_t(size));
+        out.reserve(size + 1);
     }
     switch (selectionMode_) {
     case smNormal:
@@ -838,7 +933,7 @@ QByteArray TCustomEditor::selectedText(bool padColumns) const
         break;
     }
     }
-    return out;
+    
 }
 
 // ---- words --------------------------------------------------------------------------------
@@ -1167,7 +1262,7 @@ std::vector<std::pair<int, int>> TCustomEditor::nonCodeRanges(int line) const
         return ranges;
     const THighlighterAttributes* strings = highlighter_->DefaultAttribute(darString);
     const THighlighterAttributes* comments = highlighter_->DefaultAttribute(darComment);
-    if (line == 1) highlighter_->ClearScanState();
+    if (line == 1 || line - 2 >= scannedTo_) highlighter_->ClearScanState();
     else highlighter_->RestoreScanState(lines_.LineRange(line - 2));
     const QByteArrayView text = ScannedPart(lines_.LineView(line - 1));
     highlighter_->BeginLine(text, line - 1);
@@ -1195,6 +1290,7 @@ void TCustomEditor::SetWordWrap(bool wrap)
     if (wrap) {
         wrap_ = CreateWordWrapPlugin(*this);
         leftColumn_ = 1;
+        reportPendingWork();
     } else {
         wrap_.reset();
     }
@@ -1344,10 +1440,10 @@ void TCustomEditor::SetHighlighter(TCustomHighlighter* highlighter)
     if (highlighter == highlighter_)
         return;
     highlighter_ = highlighter;
+    scannedTo_ = 0;
     if (highlighter_ && lines_.Count() > 0) {
-        lines_.BeginUpdate();
-        RescanAllRanges(lines_, *highlighter_);
-        lines_.EndUpdate();
+        scanOn(ScanSliceLines, false);
+        reportPendingWork();
     }
     if (wrap_) wrap_->Reset();
     invalidateAll();

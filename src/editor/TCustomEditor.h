@@ -302,6 +302,22 @@ public:
     // ---- highlighter ---------------------------------------------------------------------
     TCustomHighlighter* Highlighter() const { return highlighter_; }
     void SetHighlighter(TCustomHighlighter* highlighter);
+    // A large document is highlighted ahead of the view in slices, so that neither a load
+    // nor an edit waits for the whole text: the stored scan states of the first
+    // ScannedLines() lines are current, the others wait for ScanAhead. A document of up
+    // to ScanSliceLines lines is always scanned whole at once.
+    static constexpr int ScanSliceLines = 20000;
+    int ScannedLines() const { return highlighter_ ? scannedTo_ : lines_.Count(); }
+    // Scans on for about the given time; returns whether lines remain to be scanned. The
+    // view calls it while idle after OnScanPending. Word wrap maps a large document
+    // lazily as well, and goes on here too.
+    bool ScanAhead(int milliseconds);
+    // Scans up to the 1-based line when at most ScanSliceLines lines remain before it
+    // (what a repaint is about to show); a line further on paints from the cleared state
+    // until the scan reaches it.
+    void EnsureScannedTo(int line);
+    // Called when lines are left for ScanAhead (to highlight or to wrap).
+    std::function<void(TCustomEditor* sender)> OnScanPending;
     // The bracket that matches the one at p, or (0, 0).
     TBufferCoord GetMatchingBracket(TBufferCoord p) const;
 
@@ -381,6 +397,10 @@ private:
     int scrollRange(TScrollBarKind kind) const;
     TByteSet wordChars() const;
     QByteArray selectedText(bool padColumns) const;
+    void appendSelectedText(QByteArray& out, bool padColumns) const;
+    void rescanAfterChange(int index, int mustScan);
+    void reportPendingWork();
+    int scanOn(int budget, bool invalidate);
     // The byte ranges of a line's string and comment tokens, merged and in order.
     std::vector<std::pair<int, int>> nonCodeRanges(int line) const;
     // The character set when it is UTF-8 (clusters take their cells), else none (a byte, a column).
@@ -478,6 +498,7 @@ private:
     bool bookmarkKeys_ = true;
 
     TCustomHighlighter* highlighter_ = nullptr;
+    int scannedTo_ = 0;   // lines [0, scannedTo_) hold current scan states
     std::unique_ptr<IEditorBufferPlugin> wrap_;
 
     int transientLock_ = 0;

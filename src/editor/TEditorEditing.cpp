@@ -1,6 +1,7 @@
 #include "editor/TEditorEditing.h"
 
 #include "core/NorvelError.h"
+#include "editor/ClipboardText.h"
 #include "editor/EditorCommands.h"
 #include "editor/GraphemeClusters.h"
 #include "editor/PaintLockGuard.h"
@@ -1135,19 +1136,12 @@ void TEditorEditing::copyToClipboard()
 {
     if (!e_.SelAvail())
         return;
-    QByteArray text = e_.SelectedBlock();   // a copied column block is always rectangular
-    QByteArray block(text.size() + 2, Qt::Uninitialized);
-    block[0] = char(e_.selectionMode_);
-    std::memcpy(block.data() + 1, text.constData(), size_t(text.size()));
-    block[block.size() - 1] = '\0';
-    // Other programs on this desktop expect LF line breaks in plain text.
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            text[n++] = text[i];
-    text.truncate(n);
-    const QString plain = e_.charset_->toUnicode(text);
-    if (!e_.clipboard_->setContents(plain, block))
+    // A copied column block is always rectangular. The block is built in place, and the
+    // plain text other programs read is made from it off this thread.
+    QByteArray block(1, char(e_.selectionMode_));
+    e_.appendSelectedText(block, true);
+    block.append('\0');
+    if (!e_.clipboard_->setDeferredContents(DeferredClipboardText(block, *e_.charset_), block))
         throw ENorvelError(QStringLiteral("Clipboard copy operation failed"));
 }
 

@@ -842,6 +842,13 @@ void TEditorStringList::SetLineRange(int i, TLineRange range)
     rec(i).range = range;
 }
 
+void TEditorStringList::StoreLineRange(int i, TLineRange range)
+{
+    checkIndex(i, count_ - 1);
+    ++changeStamp_;
+    rec(i).range = range;
+}
+
 quint8 TEditorStringList::LineFlags(int i) const
 {
     return i < 0 || i >= count_ ? 0 : rec(i).flags();

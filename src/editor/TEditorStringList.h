@@ -130,6 +130,9 @@ public:
 
     TLineRange LineRange(int i) const;
     void SetLineRange(int i, TLineRange range);
+    // The same without any notification, for a scan running between edits (it must not
+    // act as an edit: no selection collapses for it); the change stamp moves on.
+    void StoreLineRange(int i, TLineRange range);
 
     // --- notifications ---------------------------------------------------------------
     std::function<void(TEditorStringList* sender)> OnLinesChanging;

@@ -33,13 +33,39 @@ void TWordWrapPlugin::Reset()
     const int count = editor_.Lines().Count();
     if (count == 0 || maxRow_ == 0)
         return;
-    offsets_.reserve(size_t(count));
+    wrapThrough(qMin(count, WrapSliceLines) - 1);
+}
+
+int TWordWrapPlugin::lineCount() const
+{
+    return maxRow_ == 0 ? 0 : editor_.Lines().Count();
+}
+
+void TWordWrapPlugin::wrapThrough(int index) const
+{
+    index = qMin(index, lineCount() - 1);
+    if (index < int(offsets_.size()))
+        return;
     std::vector<quint8> line;
-    for (int i = 0; i < count; ++i) {
+    for (int i = int(offsets_.size()); i <= index; ++i) {
         wrapLine(i, line);
         rows_.insert(rows_.end(), line.begin(), line.end());
         offsets_.push_back(int(rows_.size()));
     }
+}
+
+void TWordWrapPlugin::wrapThroughRow(int row) const
+{
+    // Lines not wrapped yet count one row each, so the row's line is at least this far.
+    while (int(rows_.size()) < row && int(offsets_.size()) < lineCount())
+        wrapThrough(int(offsets_.size()) + (row - int(rows_.size())) - 1);
+}
+
+bool TWordWrapPlugin::MapAhead(int lines)
+{
+    if (int(offsets_.size()) < lineCount())
+        wrapThrough(int(offsets_.size()) + lines - 1);
+    return int(offsets_.size()) < lineCount();
 }
 
 void TWordWrapPlugin::DisplayChanged()
@@ -135,13 +161,14 @@ void TWordWrapPlugin::wrapLine(int index, std::vector<quint8>& rows) const
 
 int TWordWrapPlugin::RowCount() const
 {
-    return offsets_.empty() ? 0 : offsets_.back();
+    return int(rows_.size()) + (lineCount() - int(offsets_.size()));
 }
 
 int TWordWrapPlugin::RowLength(int row) const
 {
     if (row < 1 || row > RowCount())
         throw ENorvelError(QStringLiteral("List index out of bounds (%1)").arg(row));
+    wrapThroughRow(row);
     return rows_[size_t(row - 1)];
 }
 
@@ -153,6 +180,7 @@ int TWordWrapPlugin::lineOfRow(int row) const
 
 TWordWrapPlugin::RowPos TWordWrapPlugin::BufferToDisplayPos(int column, int line) const
 {
+    wrapThrough(line - 1);
     const int count = int(offsets_.size());
     if (line > count)
         return {column, RowCount() + (line - count)};
@@ -171,7 +199,8 @@ TWordWrapPlugin::RowPos TWordWrapPlugin::BufferToDisplayPos(int column, int line
 
 TWordWrapPlugin::LinePos TWordWrapPlugin::DisplayToBufferPos(int column, int row) const
 {
-    const int rowCount = RowCount();
+    wrapThroughRow(row);
+    const int rowCount = int(rows_.size());
     if (row > rowCount)
         return {column, int(offsets_.size()) + (row - rowCount)};
     const int line = lineOfRow(row);
@@ -192,11 +221,18 @@ TWordWrapPlugin::LinePos TWordWrapPlugin::DisplayToBufferPos(int column, int row
 int TWordWrapPlugin::rewrap(int index)
 {
     lastLookup_.row = 0;
+    if (index >= int(offsets_.size()))
+        return 0;   // not wrapped yet: one row as before
     std::vector<quint8> fresh;
     wrapLine(index, fresh);
     const int first = firstRowOf(index);
     const int old = offsets_[size_t(index)] - first;
     const int delta = int(fresh.size()) - old;
+    if (delta == 0) {
+        // Typing mostly keeps a line's row count: nothing after it moves.
+        std::copy(fresh.begin(), fresh.end(), rows_.begin() + first);
+        return 0;
+    }
     rows_.erase(rows_.begin() + first, rows_.begin() + first + old);
     rows_.insert(rows_.begin() + first, fresh.begin(), fresh.end());
     if (delta != 0)
@@ -209,6 +245,10 @@ int TWordWrapPlugin::LinesInserted(int index, int count)
     lastLookup_.row = 0;
     if (maxRow_ == 0)
         return 0;
+    if (index > int(offsets_.size()) || (index == int(offsets_.size()) && lineCount() > WrapSliceLines)) {
+        // After the wrapped lines: one row each until wrapped.
+        return count;
+    }
     const int base = firstRowOf(index);
     offsets_.insert(offsets_.begin() + index, size_t(count), base);
     int added = 0;
@@ -220,21 +260,28 @@ int TWordWrapPlugin::LinesInserted(int index, int count)
         offsets_[size_t(index + k)] = base + added;
     }
     for (size_t i = size_t(index + count); i < offsets_.size(); ++i) offsets_[i] += added;
+    if (lineCount() <= WrapSliceLines)
+        wrapThrough(lineCount() - 1);
     return added;
 }
 
 int TWordWrapPlugin::LinesDeleted(int index, int count)
 {
     lastLookup_.row = 0;
-    if (maxRow_ == 0 || index >= int(offsets_.size()))
+    if (maxRow_ == 0)
         return 0;
+    if (index >= int(offsets_.size()))
+        return count;   // lines not wrapped yet, one row each
+    const int beyond = qMax(0, index + count - int(offsets_.size()));
     count = qMin(count, int(offsets_.size()) - index);
     const int first = firstRowOf(index);
     const int removed = offsets_[size_t(index + count - 1)] - first;
     rows_.erase(rows_.begin() + first, rows_.begin() + first + removed);
     offsets_.erase(offsets_.begin() + index, offsets_.begin() + index + count);
     for (size_t i = size_t(index); i < offsets_.size(); ++i) offsets_[i] -= removed;
-    return removed;
+    if (lineCount() <= WrapSliceLines)
+        wrapThrough(lineCount() - 1);
+    return removed + beyond;
 }
 
 int TWordWrapPlugin::LinesPut(int index, int count)
@@ -250,6 +297,7 @@ int TWordWrapPlugin::LinesPut(int index, int count)
 std::vector<int> TWordWrapPlugin::LineRows(int line) const
 {
     std::vector<int> rows;
+    wrapThrough(line - 1);
     if (line < 1 || line > int(offsets_.size()))
         return rows;
     for (int r = firstRowOf(line - 1); r < offsets_[size_t(line - 1)]; ++r)

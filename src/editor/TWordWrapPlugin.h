@@ -17,6 +17,11 @@ class TCustomEditor;
 //
 // Invariant: offsets strictly increase (an empty line has one row of length 0) and a
 // line's row lengths add up to its expanded length.
+//
+// A document of more than WrapSliceLines lines is wrapped lazily: offsets and rows cover
+// the first wrapped_ lines, and every line after them counts as one row until a look-up
+// reaches it (which wraps up to it first) or MapAhead wraps it while the editor is idle.
+// Loading a large file thus wraps one slice, not every line.
 class TWordWrapPlugin : public IEditorBufferPlugin {
 public:
     explicit TWordWrapPlugin(TCustomEditor& editor);
@@ -31,6 +36,8 @@ public:
     int LinesPut(int index, int count) override;
     void DisplayChanged() override;
     void Reset() override;
+    bool MapAhead(int lines) override;
+    static constexpr int WrapSliceLines = 20000;
 
     int MaxRowLength() const { return maxRow_; }
     int MinRowLength() const { return minRow_; }
@@ -43,6 +50,10 @@ private:
     int firstRowOf(int index) const { return index == 0 ? 0 : offsets_[index - 1]; }
     int lineOfRow(int row) const;   // 0-based line whose rows include the 1-based row
     int rewrap(int index);
+    // Wraps the lines up to the 0-based index (included), or up to the row, at least.
+    void wrapThrough(int index) const;
+    void wrapThroughRow(int row) const;
+    int lineCount() const;
 
     TCustomEditor& editor_;
     // The last row looked up with the cells of its line's rows before it: painting and
@@ -53,8 +64,8 @@ private:
         int line = 0;  // 0-based
         int before = 0;
     } lastLookup_;
-    std::vector<int> offsets_;
-    std::vector<quint8> rows_;
+    mutable std::vector<int> offsets_;
+    mutable std::vector<quint8> rows_;
     int maxRow_ = 0;
     int minRow_ = 1;
     ByteSet breakChars_;

@@ -54,6 +54,30 @@ int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlight
     return end < lines.Count() ? RescanRanges(lines, highlighter, end) : end - 1;
 }
 
+TBoundedRescan RescanBounded(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int mustScan,
+                             int limit, int budget)
+{
+    index = qMax(index, 0);
+    limit = qMin(limit, lines.Count());
+    TBoundedRescan result{index, false};
+    if (index >= limit || budget <= 0)
+        return result;
+    setStartState(lines, highlighter, index);
+    const int end = int(qMin<qint64>(limit, qint64(index) + budget));
+    for (int n = index; n < end; ++n) {
+        highlighter.BeginLine(ScannedPart(lines.LineView(n)), n);
+        highlighter.SkipToLineEnd();
+        const TScanState state = highlighter.ScanState();
+        result.next = n + 1;
+        if (n >= mustScan && state == lines.LineRange(n)) {
+            result.settled = true;
+            return result;
+        }
+        lines.StoreLineRange(n, state);
+    }
+    return result;
+}
+
 void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter)
 {
     const int count = lines.Count();

@@ -39,6 +39,19 @@ int RescanRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int 
 // the last line scanned.
 int RescanInsertedRanges(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int count);
 
+// The rescan behind an editor whose stored states are current only for the lines before
+// `limit` (a large document is scanned ahead of the view in slices). Scans from line
+// index on (its start state must be current) and stores each end state; stops after the
+// first line at or past mustScan whose new state equals its stored one (settled: the
+// lines after it up to limit are current as they are), before line limit, or after
+// budget lines. Returns the line after the last one scanned.
+struct TBoundedRescan {
+    int next = 0;
+    bool settled = false;
+};
+TBoundedRescan RescanBounded(TEditorStringList& lines, TCustomHighlighter& highlighter, int index, int mustScan,
+                             int limit, int budget);
+
 // Scans every line from the cleared state and stores each end state. Nothing happens
 // for an empty buffer. The caller brackets it with BeginUpdate/EndUpdate.
 void RescanAllRanges(TEditorStringList& lines, TCustomHighlighter& highlighter);

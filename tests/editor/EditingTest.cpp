@@ -157,6 +157,32 @@ TEST(Editing, LineModeDeletionKeepsOneLineAndInsertionGoesBeforeTheCaretLine)
     EXPECT_EQ(str(f.text()), "a\n");
 }
 
+TEST(Editing, LargeCopyGivesOtherProgramsLfTextAndKeepsTheBlock)
+{
+    // Above a megabyte the plain text is converted on a thread of its own.
+    QByteArray text, expected;
+    for (int i = 0; i < 90000; ++i) {
+        const QByteArray line = "line \xC3\xA4 " + QByteArray::number(i);
+        text += line + "\n";
+        expected += line + (i < 89999 ? "\n" : "");
+    }
+    text.chop(1);
+    EditorFixture f;
+    f.ed.SetText(text);
+    f.cmd(ecSelectAll);
+    f.cmd(ecCopy);
+    ASSERT_GT(expected.size(), 1 << 20);
+    EXPECT_EQ(f.clipboard.text(), QString::fromUtf8(expected));
+    EXPECT_EQ(f.clipboard.text(), QString::fromUtf8(expected)) << "asked for twice";
+    const QByteArray block = f.clipboard.block();
+    ASSERT_FALSE(block.isEmpty());
+    EXPECT_EQ(block.front(), char(smNormal));
+    EXPECT_EQ(block.sliced(1, block.size() - 2), f.ed.SelectedText());
+    f.ed.SetCaretXY({1, 1});
+    f.cmd(ecPaste);
+    EXPECT_EQ(f.ed.LineCount(), 2 * 90000 - 1);
+}
+
 TEST(Editing, SelectedTextSetterIsOneUndoStep)
 {
     EditorFixture f("hello world");
@@ -186,6 +212,7 @@ TEST(Editing, FailingClipboardReportsAndKeepsTheText)
 {
     struct Refusing : TMemoryClipboard {
         bool setContents(const QString&, const QByteArray&) override { return false; }
+        bool setDeferredContents(PlainTextSource, const QByteArray&) override { return false; }
     } refusing;
     EditorFixture f("ab[cd|");
     f.ed.SetClipboard(&refusing);

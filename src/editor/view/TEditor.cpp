@@ -123,6 +123,14 @@ TEditor::TEditor(QWidget* parent)
         updateScrollBar(TCustomEditor::sbHorizontal);
     });
     connect(&caretTimer_, &QTimer::timeout, this, [this] { blinkCaret(); });
+    // Slices short enough that input waiting between them is answered at once.
+    scanTimer_.setSingleShot(true);
+    connect(&scanTimer_, &QTimer::timeout, this, [this] {
+        if (engine_.ScanAhead(8)) scanTimer_.start(0);
+    });
+    engine_.OnScanPending = [this](TCustomEditor*) {
+        if (!scanTimer_.isActive()) scanTimer_.start(0);
+    };
 
     SetFont(QFont(QStringLiteral("Courier New"), 10));
 }
@@ -131,6 +139,8 @@ TEditor::~TEditor()
 {
     liveEditors().remove(this);
     caretTimer_.stop();
+    scanTimer_.stop();
+    engine_.OnScanPending = nullptr;
     engine_.OnPaintTransient = nullptr;
     engine_.OnLinesInserted = nullptr;
     engine_.OnLinesDeleted = nullptr;
@@ -551,6 +561,7 @@ void TEditor::paintEvent(QPaintEvent* event)
 {
     if (engine_.Highlighter() != measuredHighlighter_)
         measure();
+    engine_.EnsureScannedTo(engine_.RowToLine(engine_.TopRow() + engine_.VisibleRows()));
     QPainter painter(viewport());
     painter_ = &painter;
     const QRect clip = event->rect();

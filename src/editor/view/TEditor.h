@@ -235,6 +235,7 @@ private:
     int gutterWidth_ = 30;
 
     QTimer caretTimer_;
+    QTimer scanTimer_;   // highlights a large document ahead of the view while idle
     bool caretBlinkOn_ = true;
     QRect drawnCaret_;   // where the caret was drawn last, in viewport pixels
     // What the input method is composing: drawn at the caret, underlined, until it is

@@ -10,6 +10,7 @@ public:
     static QString BlockMimeType();
 
     bool setContents(const QString& plainText, const QByteArray& block) override;
+    bool setDeferredContents(PlainTextSource plainText, const QByteArray& block) override;
     bool hasText() const override;
     bool hasBlock() const override;
     QString text() const override;

@@ -86,8 +86,8 @@ void TEditorLineLayout::tokenize(int to)
     tokens_.clear();
     cursorByte_ = cursorCell_ = 0;
     TCustomHighlighter& hl = *highlighter_;
-    if (line_ == 1)
-        hl.ClearScanState();
+    if (line_ == 1 || line_ - 2 >= editor_->ScannedLines())
+        hl.ClearScanState();   // a line the scan ahead of the view has not reached yet
     else
         hl.RestoreScanState(editor_->Lines().LineRange(line_ - 2));
     const QByteArrayView scanned = ScannedPart(text_);
