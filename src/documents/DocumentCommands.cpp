@@ -141,6 +141,19 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
             frame_.dialogs().error(&frame_, QStringLiteral("File already opened!"));
             return nullptr;
         }
+    for (const QString& reading : reading_)
+        if (SamePath(reading, fileName)) {
+            frame_.dialogs().error(&frame_, QStringLiteral("File already opened!"));
+            return nullptr;
+        }
+    // A large file is read before its window exists, so that Cancel (or a failing read)
+    // leaves no window, tab or recent-files entry behind.
+    std::optional<QByteArray> raw;
+    if (QFileInfo(fileName).size() > progressThreshold) {
+        raw = readWithProgress(fileName);
+        if (!raw)
+            return nullptr;
+    }
     TEditForm* form = createForm();
     const bool upload = fileName.contains(QLatin1String("NvUpload"));
     if (!upload)
@@ -155,7 +168,8 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
     bool loaded = false;
     guarded([&] {
         TCustomEditor& e = form->engine();
-        form->encoding().load(fileName);
+        if (raw) form->encoding().loadRead(fileName, *std::move(raw));
+        else form->encoding().load(fileName);
         e.SetCaretXY({1, 1});
         e.SetModified(false);
         loaded = true;
@@ -333,11 +347,35 @@ void DocumentCommands::Reload(TEditForm& form)
     reloadFrom(form, form.DocumentFileName());
 }
 
+std::optional<QByteArray> DocumentCommands::readWithProgress(const QString& fileName)
+{
+    reading_ << fileName;
+    std::optional<QByteArray> raw;
+    guarded([&] {
+        const std::unique_ptr<ProgressWindow> window =
+            frame_.dialogs().progress(&frame_, QStringLiteral("Loading %1...").arg(QFileInfo(fileName).fileName()));
+        raw = EncodedDocument::readFile(fileName, [&](qint64 done, qint64 total) {
+            return window->report(total > 0 ? int(done * 100 / total) : 100);
+        });
+    });
+    reading_.removeOne(fileName);
+    return raw;
+}
+
 void DocumentCommands::reloadFrom(TEditForm& form, const QString& fileName)
 {
+    std::optional<QByteArray> raw;
+    if (QFileInfo(fileName).size() > progressThreshold) {
+        // Cancelled: the document keeps its text. The window may close while events run.
+        const QPointer<TEditForm> alive(&form);
+        raw = readWithProgress(fileName);
+        if (!raw || !alive)
+            return;
+    }
     bool loaded = false;
     guarded([&] {
-        form.encoding().reload(fileName);
+        if (raw) form.encoding().reloadRead(fileName, *std::move(raw));
+        else form.encoding().reload(fileName);
         form.engine().SetModified(false);
         loaded = true;
     });

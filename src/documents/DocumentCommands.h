@@ -1,8 +1,12 @@
 // The life of document windows: open, new, save, save as, close, reload, back-ups, settings, switches.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QTimer;
 class RemoteDocumentHandler;
@@ -50,6 +54,10 @@ public:
     // Replaces the document's text with fileName's, unmodified (what Reload does).
     void reloadFrom(TEditForm& form, const QString& fileName);
 
+    // Files larger than this many bytes are read in slices under a progress window that
+    // can cancel the open (or reload); smaller ones are read at once.
+    qint64 progressThreshold = 50 * 1024 * 1024;
+
     // ---- documents brought back after a crash ----------------------------------------------
     // A new document window named fileName (caption, tab, highlighter) whose text is to be
     // filled in by the caller: the file is not read, and not added to the recent files.
@@ -73,6 +81,9 @@ private:
     // False when the user declined a save that would lose characters.
     bool writeLines(TEditForm& form, const QString& fileName);
     void formClosed(TEditForm* form);
+    // A file over progressThreshold read under a progress window: nullopt when the user
+    // cancelled or reading failed (the error shown), else the bytes.
+    std::optional<QByteArray> readWithProgress(const QString& fileName);
     // Runs a command, showing any error it raises.
     template <typename F>
     void guarded(F command);
@@ -80,4 +91,5 @@ private:
     TFrameForm& frame_;
     QTimer* backupTimer_;
     RemoteDocumentHandler* remoteHandler_ = nullptr;
+    QStringList reading_;   // the files being read under a progress window
 };

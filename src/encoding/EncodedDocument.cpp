@@ -12,7 +12,14 @@ namespace {
 
 const QString SaveErrorFormat = QStringLiteral("Cannot save file \"%1\". %2");
 
-QByteArray readFile(const QString& fileName)
+// The slice read between two reports of progress: about a percent of the file, within
+// bounds that keep a report cheap and a slice short (a few milliseconds from the cache).
+qint64 sliceSize(qint64 size)
+{
+    return qBound(qint64(64 * 1024), size / 100, qint64(4 * 1024 * 1024));
+}
+
+std::optional<QByteArray> readSlices(const QString& fileName, const EncodedDocument::ReadProgress& progress)
 {
     // Only a regular file is read: a FIFO or a device would block or never end.
     RegularFileReader file(fileName);
@@ -20,12 +27,15 @@ QByteArray readFile(const QString& fileName)
         const qint64 size = file.size();
         QByteArray data(size, Qt::Uninitialized);
         AdviseHugePages(data.data(), size_t(size));
+        const qint64 slice = progress ? sliceSize(size) : size;
         qint64 got = 0;
         while (got < size) {
-            const qint64 n = file.read(data.data() + got, size - got);
+            const qint64 n = file.read(data.data() + got, qMin(slice, size - got));
             if (n == 0)
                 break;
             got += n;
+            if (progress && !progress(got, size))
+                return std::nullopt;
         }
         // A file that shrank while it was read gives what was there; one that grew, what
         // was there when it was opened.
@@ -34,6 +44,11 @@ QByteArray readFile(const QString& fileName)
     } catch (const std::bad_alloc&) {
         throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(fileName));
     }
+}
+
+QByteArray readFile(const QString& fileName)
+{
+    return *readSlices(fileName, {});
 }
 
 QByteArrayView breakBytes(LineBreakStyle style)
@@ -118,9 +133,18 @@ int EncodedDocument::lineOfOffset(QByteArrayView text, qsizetype offset)
 
 // ---- loading ---------------------------------------------------------------------------
 
+std::optional<QByteArray> EncodedDocument::readFile(const QString& fileName, const ReadProgress& progress)
+{
+    return readSlices(fileName, progress);
+}
+
 void EncodedDocument::load(const QString& fileName)
 {
-    QByteArray raw = readFile(fileName);
+    loadRead(fileName, ::readFile(fileName));
+}
+
+void EncodedDocument::loadRead(const QString& fileName, QByteArray raw)
+{
     DecodedFile file = DecodeFile(raw, AnsiCodePage());
     loadDecoded(std::move(file), fileName, std::move(raw));
     chosen_.reset();
@@ -128,7 +152,7 @@ void EncodedDocument::load(const QString& fileName)
 
 void EncodedDocument::load(const QString& fileName, const DocumentEncoding& encoding)
 {
-    QByteArray raw = readFile(fileName);
+    QByteArray raw = ::readFile(fileName);
     DecodedFile file = DecodeFileAs(raw, encoding);
     loadDecoded(std::move(file), fileName, std::move(raw));
     chosen_ = encoding;
@@ -138,6 +162,18 @@ void EncodedDocument::reload(const QString& fileName)
 {
     if (chosen_) load(fileName, *chosen_);
     else load(fileName);
+}
+
+void EncodedDocument::reloadRead(const QString& fileName, QByteArray raw)
+{
+    if (!chosen_) {
+        loadRead(fileName, std::move(raw));
+        return;
+    }
+    const DocumentEncoding encoding = *chosen_;
+    DecodedFile file = DecodeFileAs(raw, encoding);
+    loadDecoded(std::move(file), fileName, std::move(raw));
+    chosen_ = encoding;
 }
 
 void EncodedDocument::loadDecoded(DecodedFile file, const QString& fileName, QByteArray raw)

@@ -52,6 +52,18 @@ public:
     void load(const QString& fileName);
     void load(const QString& fileName, const DocumentEncoding& encoding);
     void reload(const QString& fileName);
+
+    // Told after each slice of a file read: the bytes read so far and the file's size;
+    // false stops the read.
+    using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
+    // The file's bytes as load() reads them, in slices with progress told after each:
+    // nullopt when progress stopped the read. Throws EFileError as load() does. Reading
+    // apart from loading lets a caller keep the window alive between slices and still
+    // hand the text to the buffer as one load.
+    static std::optional<QByteArray> readFile(const QString& fileName, const ReadProgress& progress);
+    // load(fileName) and reload(fileName) with the bytes already read by readFile.
+    void loadRead(const QString& fileName, QByteArray raw);
+    void reloadRead(const QString& fileName, QByteArray raw);
     // A new document: UTF-8, nothing kept, no notice.
     void reset();
     // A document brought back after a crash: text is what its buffer held (lines

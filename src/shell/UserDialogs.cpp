@@ -6,7 +6,9 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -182,4 +184,39 @@ bool UserDialogs::askCommandLine(QWidget* parent, const QStringList& history, QS
         return false;
     command = dialog.command();
     return true;
+}
+
+namespace {
+class ProgressDialogWindow final : public ProgressWindow {
+public:
+    ProgressDialogWindow(QWidget* parent, const QString& label)
+        : dialog_(label, QStringLiteral("Cancel"), 0, 100, parent)
+    {
+        dialog_.setWindowTitle(Title);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+        dialog_.show();
+        QCoreApplication::processEvents();
+    }
+    bool report(int percent) override
+    {
+        if (percent != dialog_.value())
+            dialog_.setValue(percent);
+        // setValue lets events run only when the value changes; a click on Cancel between
+        // two equal values must still be seen.
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+} // namespace
+
+std::unique_ptr<ProgressWindow> UserDialogs::progress(QWidget* parent, const QString& label)
+{
+    return std::make_unique<ProgressDialogWindow>(parent, label);
 }

@@ -7,10 +7,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QDialog;
 class QRect;
 class QWidget;
 struct SearchDialogValues;
+
+// A window showing a long task's progress (a large file being read), with a Cancel
+// button; it closes when destroyed. It is window-modal: between two reports the frame
+// repaints and the window answers input, but no command of the frame can start.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // Shows percent (0 to 100) and lets pending events run; false once the user cancelled.
+    virtual bool report(int percent) = 0;
+};
 
 // Message boxes carry the application's title "Norvel". Tests replace the object with
 // one that answers from a script, so that every prompt can be exercised headless.
@@ -60,6 +72,9 @@ public:
     virtual int messageBox(QWidget* parent, const QString& caption, const QString& text, int flags);
     // The "Command line" box offering history; true, with command as typed, on OK.
     virtual bool askCommandLine(QWidget* parent, const QStringList& history, QString& command);
+    // A progress window showing label (Qt's progress dialog), shown at once: callers ask
+    // for one only for a task known to be long.
+    virtual std::unique_ptr<ProgressWindow> progress(QWidget* parent, const QString& label);
 
     // "Description|*.a;*.b|Other|*.c" as Qt's ";;"-separated filter list.
     static QString qtFilter(const QString& filter);

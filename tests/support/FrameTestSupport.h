@@ -42,6 +42,10 @@ public:
     std::deque<std::function<int(QDialog&)>> dialogScripts;
     std::deque<std::pair<int, int>> encodingAnswers;   // the Encoding dialog's from and to; none: Cancel
     std::deque<int> choices;   // askChoice: the index of the button pressed; none: the cancel index
+    // Progress windows: every percent reported, in order; a window is cancelled once it
+    // has been told cancelProgressAt percent or more (-1: never).
+    std::vector<int> progressShown;
+    int cancelProgressAt = -1;
 
     void error(QWidget*, const QString& message) override { shown << "error: " + message; }
     void information(QWidget*, const QString& message) override { shown << "info: " + message; }
@@ -109,6 +113,21 @@ public:
         const ReplaceAction a = replaceAnswers.front();
         replaceAnswers.pop_front();
         return a;
+    }
+
+    std::unique_ptr<ProgressWindow> progress(QWidget*, const QString& label) override
+    {
+        shown << "progress: " + label;
+        struct Window : ProgressWindow {
+            ScriptedDialogs& owner;
+            explicit Window(ScriptedDialogs& o) : owner(o) {}
+            bool report(int percent) override
+            {
+                owner.progressShown.push_back(percent);
+                return owner.cancelProgressAt < 0 || percent < owner.cancelProgressAt;
+            }
+        };
+        return std::make_unique<Window>(*this);
     }
 
     bool chooseEncodingConversion(QWidget*, int& from, int& to) override
