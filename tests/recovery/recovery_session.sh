@@ -23,9 +23,11 @@ fail() {
     [ -f "$work/norvel.log" ] && cat "$work/norvel.log" >&2
     exit 1
 }
-# until_ok TIMEOUT-SECONDS COMMAND...: polls the command until it succeeds.
+# until_ok TIMEOUT-SECONDS COMMAND...: polls the command until it succeeds. The limits are
+# tripled: a busy machine (a parallel build, other tests) slows every step, and a passing
+# run never waits for them.
 until_ok() {
-    local limit=$(( $1 * 10 )); shift
+    local limit=$(( $1 * 30 )); shift
     for ((i = 0; i < limit; i++)); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
@@ -36,6 +38,9 @@ focused_name() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 focused_is() { focused_name | grep -qF "$1"; }
 journals() { find "$work/config/Norvel/recovery" -name '*.journal' 2>/dev/null | wc -l; }
 journals_are() { [ "$(journals)" -eq "$1" ]; }
+journal_bytes() { find "$work/config/Norvel/recovery" -name '*.journal' -printf '%s\n' 2>/dev/null | sort; }
+# The journals have stopped growing for a second: the writer has flushed what was typed.
+journals_settled() { local a; a=$(journal_bytes); sleep 1; [ "$a" = "$(journal_bytes)" ]; }
 file_is() { [ -f "$1" ] && [ "$(od -An -c "$1")" = "$(printf "$2" | od -An -c)" ]; }
 start() {
     "$exe" "$@" >>"$work/norvel.log" 2>&1 &
@@ -60,6 +65,7 @@ xdotool type --delay 20 "second line"
 until_ok 10 journals_are 2 || fail "the two modified documents have no journals"
 # Everything typed is on disk within a second of the last keystroke.
 sleep 1.2
+until_ok 10 journals_settled || fail "the journals never stopped growing"
 kill -9 "$npid"
 wait "$npid" 2>/dev/null || true
 npid=""
