@@ -163,9 +163,10 @@ TEST_F(FirstStartTest, EveryActionHasAThemeIconAndNoTwoButtonsLookAlike)
     std::set<QString> names;
     for (QToolBar* bar : frame.findChildren<QToolBar*>())
         for (QAction* a : bar->actions())
-            if (bar->window() == &frame && !a->isSeparator() && !a->icon().name().isEmpty())
+            if (bar->window() == &frame && !a->isSeparator() && !a->icon().name().isEmpty()) {
                 EXPECT_TRUE(names.insert(a->icon().name()).second)
                     << a->objectName().toStdString() << " looks like another button";
+            }
     EXPECT_GT(names.size(), 40u);
 }
 
