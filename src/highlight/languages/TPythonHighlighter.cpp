@@ -379,7 +379,7 @@ void TPythonHighlighter::formattedField()
             inField_ = false;
             return;
         }
-        // A conversion ("!r") or a format specification (":>10") runs to the "}".
+        // A conversion ("!r") or a format field (":>10") runs to the "}".
         if ((c == '!' && at(run_ + 1) != '=') || c == ':') {
             const qsizetype close = find(run_, '}');
             run_ = close < 0 ? length_ : close;

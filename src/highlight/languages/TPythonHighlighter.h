@@ -66,7 +66,7 @@ private:
     // An f-string of one line: its text up to a replacement field, the closing quote or
     // the line end. Its replacement fields ("{" ... "}") scan as code.
     void formattedBody();
-    // Inside a replacement field: its code, the "!r" and ":spec" that end it, its "}".
+    // Inside a replacement field: its code, the "!r" and ":format" that end it, its "}".
     void formattedField();
     // The f-string being scanned on this line (its quote, 0 when none), whether it is
     // raw, whether the scan is inside one of its replacement fields and how deeply
