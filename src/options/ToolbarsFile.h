@@ -44,7 +44,7 @@ struct ToolbarsFileProblems {
 
 // Reads the file written by SaveToolbarsFile into one entry per customizable toolbar
 // (in CustomizableToolbarNames order, empty ones included). Nothing (the toolbars keep
-// their design contents) when the file is missing, unreadable, or has no "All"/"Count":
+// their default contents) when the file is missing, unreadable, or has no "All"/"Count":
 // such a file is not one this program wrote. Otherwise every item is read with the
 // file's rules ("class" other than "btn" is a separator) and an item is left out, with
 // a line in problems, when its "parent" is no customizable toolbar, its action is not

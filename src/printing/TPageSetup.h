@@ -75,6 +75,6 @@ struct TPageSetup {
     QString title;             // what $TITLE$ prints
     int copies = 1;
 
-    // The design values before any setting is applied: a boxed, shaded header.
+    // The default values before any setting is applied: a boxed, shaded header.
     TPageSetup();
 };

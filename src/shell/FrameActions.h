@@ -35,7 +35,7 @@ struct ActionDefinition {
     const char* icon;       // a freedesktop icon name, or empty
 };
 
-// Every built-in action in the order of the design's action list.
+// Every built-in action in the order of the frame's action list.
 const QList<ActionDefinition>& BuiltInActions();
 
 // The frame's action list (EditActList): one QAction per definition, found by name.

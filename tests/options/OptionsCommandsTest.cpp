@@ -81,7 +81,7 @@ protected:
 
 // ---- the toolbars file ----------------------------------------------------------------------
 
-TEST_F(OptionsTest, AFreshStartAndExitWritesTheDesignToolbars)
+TEST_F(OptionsTest, AFreshStartAndExitWritesTheDefaultToolbars)
 {
     {
         TFrameForm frame(&dialogs);
@@ -93,7 +93,7 @@ TEST_F(OptionsTest, AFreshStartAndExitWritesTheDesignToolbars)
         EXPECT_EQ(wrap->isChecked(), frame.actions()["actWordWrap"]->isChecked()) << "the toggle shows the check mark";
         frame.close();
     }
-    const QList<std::pair<const char*, QStringList>> design = {
+    const QList<std::pair<const char*, QStringList>> defaults = {
         {"MainToolbar", {"actFileNew", "actNewFromTemplate", "actFileOpen", "actOpenFromFTP", "actSave", "actSaveAll", "|",
                          "actPrint", "actPrintPreview", "actPageSetup", "|", "actClose", "actCloseAll"}},
         {"EditToolbar", {"actUndo", "actRedo", "|", "actCut", "actCopy", "actPaste", "actSelectAll", "|", "actWordWrap",
@@ -105,7 +105,7 @@ TEST_F(OptionsTest, AFreshStartAndExitWritesTheDesignToolbars)
                      "actHTMLPre", "actHTMLBr", "actHTMLCenter", "actHTMLMarker", "actHTMLHr"}}};
     QByteArray all = "[All]\nCount=58\n", sections;
     int n = 0;
-    for (const auto& [bar, buttons] : design)
+    for (const auto& [bar, buttons] : defaults)
         for (const QString& b : buttons) {
             all += QByteArray::number(n) + "=toolbutton_" + QByteArray::number(n) + "\n";
             sections += "[toolbutton_" + QByteArray::number(n) + "]\n";
@@ -119,7 +119,7 @@ TEST_F(OptionsTest, AFreshStartAndExitWritesTheDesignToolbars)
     EXPECT_EQ(file, all + sections);
 }
 
-TEST_F(OptionsTest, AMovedButtonStaysMovedAndADeletedFileBringsTheDesignBack)
+TEST_F(OptionsTest, AMovedButtonStaysMovedAndADeletedFileBringsTheDefaultsBack)
 {
     {
         TFrameForm frame(&dialogs);

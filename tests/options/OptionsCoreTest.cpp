@@ -38,7 +38,7 @@ TEST_F(ToolbarsFileTest, WritesSectionAllFirstThenOneSectionPerItemAcrossTheTool
     EXPECT_EQ(*loaded, layout);
 }
 
-TEST_F(ToolbarsFileTest, AFileThisProgramDidNotWriteLeavesTheDesignToolbars)
+TEST_F(ToolbarsFileTest, AFileThisProgramDidNotWriteLeavesTheDefaultToolbars)
 {
     EXPECT_FALSE(LoadToolbarsFile(path(), knownAction).has_value()) << "missing";
     WriteFileBytes(path(), "");
@@ -119,7 +119,7 @@ TEST(ShortcutTableTest, StoresEveryCommandInItsSectionAndLoadsOnlyWhatIsStored)
     settings.writeInteger("ShortCuts", "Hello_dot_js", 24659);           // wrong section: ignored
     ShortcutTable t = sampleTable();
     t.load(settings);
-    EXPECT_EQ(t.entries()[0].shortcut, 16462) << "no key: the design shortcut stays";
+    EXPECT_EQ(t.entries()[0].shortcut, 16462) << "no key: the default shortcut stays";
     EXPECT_EQ(t.entries()[1].shortcut, 0) << "0 clears";
     EXPECT_EQ(t.entries()[2].shortcut, textToShortCut(u"Ctrl+S"));
     EXPECT_EQ(t.entries()[3].shortcut, 16463);

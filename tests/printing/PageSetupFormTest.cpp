@@ -59,7 +59,7 @@ TEST_F(PageSetupFormTest, AnInvalidMarginStopsTheDialogButNotTheStart)
     WriteFileBytes(ini(), "[Print]\nEditLeft=10\nEditTop=abc\nEditBottom=7\nCBLineNumbers=1\n");
     const TPageSetupForm form = TPageSetupForm::fromSettings(SettingsFile(ini()));
 
-    TPageSetup setup;   // design values until applied
+    TPageSetup setup;   // default values until applied
     setup.margins.bottom = 99;
     EXPECT_EQ(form.applyTo(setup), mfTop);
     EXPECT_EQ(setup.margins.left, 10);   // before the bad field: applied

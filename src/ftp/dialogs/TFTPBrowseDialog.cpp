@@ -29,7 +29,7 @@
 namespace {
 
 const QString Section = QStringLiteral("FTP");
-constexpr int DesignWidths[] = {100, 50, 80, 80, 70};
+constexpr int DefaultWidths[] = {100, 50, 80, 80, 70};
 // The sort column outlives the window; the direction starts ascending in each.
 int LastSortColumn = 0;
 
@@ -194,7 +194,7 @@ TFTPBrowseDialog::TFTPBrowseDialog(QWidget* parent, UserDialogs& dialogs, const 
     const int h = settings.readInteger(Section, QStringLiteral("BrowseHeight"), 0);
     resize(w > 0 && h > 0 ? QSize(w, h) : QSize(419, 462));
     for (int c = 0; c < 5; ++c)
-        list_->setColumnWidth(c, qMax(16, settings.readInteger(Section, QStringLiteral("BrowseLvColWidth%1").arg(c), DesignWidths[c])));
+        list_->setColumnWidth(c, qMax(16, settings.readInteger(Section, QStringLiteral("BrowseLvColWidth%1").arg(c), DefaultWidths[c])));
     setReportView(settings.readInteger(Section, QStringLiteral("BrowseViewStyle"), 2) == 3);
     updateStates();
 }

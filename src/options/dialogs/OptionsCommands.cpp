@@ -94,7 +94,7 @@ void OptionsCommands::LoadToolbars()
                                          [this](const QString& name) { return frame_.actions().action(name) != nullptr; },
                                          &problems);
     if (!layout)
-        return;   // no file of ours: the design toolbars stay
+        return;   // no file of ours: the default toolbars stay
     applyToolbarLayout(*layout);
     if (!problems.skipped.isEmpty()) {
         const QString message = QStringLiteral("Some toolbar items in %1 could not be restored and were left out:\n%2")
