@@ -233,29 +233,14 @@ FileAssociations::Outcome FileAssociations::associate(const QStringList& extensi
     Outcome outcome;
     const QStringList own = ownExtensions();
     QStringList newOwn = own;
-    QStringList types;
-    for (const QString& e : extensions) {
-        if (IsAssociableFileName(e)) {
-            // A whole file name has only the types the database knows for it.
-            const QStringList nameTypes = lookup_(e);
-            if (nameTypes.isEmpty()) outcome.notAssociable << e;
-            for (const QString& t : nameTypes)
-                if (!types.contains(t)) types << t;
-            continue;
-        }
-        const QString ext = e.toLower();
-        if (!IsAssociableExtension(ext)) {
-            outcome.notAssociable << e;
-            continue;
-        }
+    const QStringList types = typesOf(extensions, outcome, [&](const QString& ext) {
         QStringList extTypes = own.contains(ext) ? QStringList() : lookup_(ext);
         if (extTypes.isEmpty()) {
             extTypes << OwnMimeType(ext);
             if (!newOwn.contains(ext)) newOwn << ext;
         }
-        for (const QString& t : extTypes)
-            if (!types.contains(t)) types << t;
-    }
+        return extTypes;
+    });
     if (newOwn != own)
         writePackage(newOwn, outcome);
 
@@ -284,28 +269,14 @@ FileAssociations::Outcome FileAssociations::remove(const QStringList& extensions
     Outcome outcome;
     const QStringList own = ownExtensions();
     QStringList newOwn = own;
-    QStringList types;
-    for (const QString& e : extensions) {
-        if (IsAssociableFileName(e)) {
-            const QStringList nameTypes = lookup_(e);
-            if (nameTypes.isEmpty()) outcome.notAssociable << e;
-            for (const QString& t : nameTypes)
-                if (!types.contains(t)) types << t;
-            continue;
-        }
-        const QString ext = e.toLower();
-        if (!IsAssociableExtension(ext)) {
-            outcome.notAssociable << e;
-            continue;
-        }
+    const QStringList types = typesOf(extensions, outcome, [&](const QString& ext) {
         QStringList extTypes = lookup_(ext);
         if (own.contains(ext)) {
             extTypes << OwnMimeType(ext);
             newOwn.removeAll(ext);
         }
-        for (const QString& t : extTypes)
-            if (!types.contains(t)) types << t;
-    }
+        return extTypes;
+    });
     const QByteArray before = readExisting(places_.mimeAppsPath());
     MimeAppsList list(before);
     for (const QString& t : types) {
@@ -317,6 +288,28 @@ FileAssociations::Outcome FileAssociations::remove(const QStringList& extensions
     if (newOwn != own)
         writePackage(newOwn, outcome);
     return outcome;
+}
+
+QStringList FileAssociations::typesOf(const QStringList& masks, Outcome& outcome,
+                                      const std::function<QStringList(const QString&)>& forExtension) const
+{
+    QStringList types;
+    const auto add = [&types](const QStringList& found) {
+        for (const QString& t : found)
+            if (!types.contains(t)) types << t;
+    };
+    for (const QString& e : masks) {
+        if (IsAssociableFileName(e)) {
+            const QStringList nameTypes = lookup_(e);
+            if (nameTypes.isEmpty()) outcome.notAssociable << e;
+            add(nameTypes);
+        } else if (const QString ext = e.toLower(); IsAssociableExtension(ext)) {
+            add(forExtension(ext));
+        } else {
+            outcome.notAssociable << e;
+        }
+    }
+    return types;
 }
 
 void FileAssociations::writePackage(const QStringList& extensions, Outcome& outcome) const

@@ -93,6 +93,11 @@ public:
 
 private:
     void writePackage(const QStringList& extensions, Outcome& outcome) const;
+    // The types the masks stand for, each once in the order found: a whole file name has
+    // the types the database knows for it, an extension those `forExtension` gives. Masks
+    // that are neither, and names the database does not know, go to outcome.notAssociable.
+    QStringList typesOf(const QStringList& masks, Outcome& outcome,
+                        const std::function<QStringList(const QString& extension)>& forExtension) const;
 
     AssociationPlaces places_;
     TypeLookup lookup_;
