@@ -5,6 +5,7 @@
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
 #include "core/SharedHelpers.h"
+#include "documents/DocumentCommands.h"
 #include "documents/TEditForm.h"
 #include "extensions/CommandHistory.h"
 #include "extensions/ExtensionToolbarList.h"
@@ -241,6 +242,9 @@ void ExtensionCommands::run(QAction* action)
     if (!c)
         return;
     const ExtensionFile file = c->file;   // running may rebuild the list
+    // An extension may read all of the active document: a file still loading is read first.
+    if (!frame_.documentCommands().settleLoad(frame_.ActiveDocument()))
+        return;
     switch (file.kind) {
     case ExtensionKind::Plugins: runPlugin(file.path); break;
     case ExtensionKind::Scripts: runScript(file.path); break;
