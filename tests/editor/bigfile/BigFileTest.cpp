@@ -1,8 +1,10 @@
 // A file of hundreds of megabytes (a gigabyte in the long run) with word wrap and
-// highlighting on: it opens, scrolls to its end, edits at both ends, finds a line near
-// the end and saves exactly the text it holds. NORVEL_BIGFILE_MB gives the file's size.
+// highlighting on: it opens in slices as a document window opens it, scrolls to its end,
+// edits at both ends, finds a line near the end and saves exactly the text it holds.
+// NORVEL_BIGFILE_MB gives the file's size.
 #include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
+#include "encoding/EncodedDocument.h"
 #include "highlight/languages/TCppHighlighter.h"
 #include "search/TEditorSearch.h"
 
@@ -72,8 +74,18 @@ TEST(BigFile, OpensScrollsEditsFindsAndSaves)
     editor.SetWordWrap(true);
     editor.SetHighlighter(&cpp);
     editor.SetSearchEngine(&search);
-    editor.Lines().LoadFromFile(file.path);
+    EncodedDocument document(editor);
+    ASSERT_TRUE(document.loadInSlices(file.path, 1 << 20));
+    EXPECT_TRUE(editor.Lines().Loading());
+    EXPECT_LT(editor.LineCount(), file.lines);
+    EXPECT_EQ(editor.LineText(1), generatedLine(0));
+    // The rest in slices, as the window's loading bar takes them: the lines arriving are
+    // neither highlighted nor wrapped at once.
+    while (!editor.Lines().ContinueLoad(1 << 20)) {
+    }
     ASSERT_EQ(editor.LineCount(), file.lines);
+    EXPECT_EQ(document.encoding(), DocumentEncoding::utf8());
+    EXPECT_EQ(document.notice(), FileNotice::None);
     const int last = editor.LineCount();
     EXPECT_EQ(editor.LineText(1), generatedLine(0));
     EXPECT_EQ(editor.LineText(last), generatedLine(last - 1));
