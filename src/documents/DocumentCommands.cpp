@@ -9,6 +9,7 @@
 #include "documents/RecentFiles.h"
 #include "documents/RemoteDocument.h"
 #include "documents/TEditForm.h"
+#include "documents/TLoadingBar.h"
 #include "editor/EditorCommands.h"
 #include "editor/TCustomEditor.h"
 #include "editor/VirtualKeys.h"
@@ -20,6 +21,7 @@
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -146,10 +148,13 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
             frame_.dialogs().error(&frame_, QStringLiteral("File already opened!"));
             return nullptr;
         }
-    // A large file is read before its window exists, so that Cancel (or a failing read)
-    // leaves no window, tab or recent-files entry behind.
+    // A very large file shows its first lines at once and reads on while the window
+    // answers input. A large one is read before its window exists, so that Cancel (or a
+    // failing read) leaves no window, tab or recent-files entry behind.
+    const qint64 size = QFileInfo(fileName).size();
+    const bool inSlices = size > slicedThreshold;
     std::optional<QByteArray> raw;
-    if (QFileInfo(fileName).size() > progressThreshold) {
+    if (!inSlices && size > progressThreshold) {
         raw = readWithProgress(fileName);
         if (!raw)
             return nullptr;
@@ -169,14 +174,48 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
     guarded([&] {
         TCustomEditor& e = form->engine();
         if (raw) form->encoding().loadRead(fileName, *std::move(raw));
-        else form->encoding().load(fileName);
+        else if (!inSlices || !form->encoding().loadInSlices(fileName, TLoadingBar::SliceBytes))
+            form->encoding().load(fileName);
         e.SetCaretXY({1, 1});
         e.SetModified(false);
         loaded = true;
     });
     chooseHighlighter(*form);
+    if (loaded && form->engine().Lines().Loading())
+        readOn(*form);
     if (loaded) emit fileLoaded(form);
     return form;
+}
+
+void DocumentCommands::readOn(TEditForm& form)
+{
+    auto* bar = new TLoadingBar(form);
+    const QPointer<TEditForm> alive(&form);
+    // Nothing of the document can be lost here: it cannot change before its load ends.
+    auto close = [this, alive] {
+        if (alive) closeDocument(alive);
+    };
+    connect(bar, &TLoadingBar::cancelled, this, close);
+    connect(bar, &TLoadingBar::failed, this, [this, close](const QString& message) {
+        frame_.dialogs().error(&frame_, message);
+        close();
+    });
+}
+
+bool DocumentCommands::settleLoad(TEditForm* form)
+{
+    if (!form || !form->engine().Lines().Loading())
+        return true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        form->engine().Lines().FinishLoad();
+    } catch (const ENorvelError&) {
+        // The loading bar tells it and closes the document.
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
 }
 
 TEditForm* DocumentCommands::newDocumentFor(const QString& fileName)

@@ -57,6 +57,12 @@ public:
     // Files larger than this many bytes are read in slices under a progress window that
     // can cancel the open (or reload); smaller ones are read at once.
     qint64 progressThreshold = 50 * 1024 * 1024;
+    // Files larger than this many bytes are opened in slices: the window shows the first
+    // lines at once and reads on under a loading bar while it answers input.
+    qint64 slicedThreshold = 50 * 1024 * 1024;
+    // Reads the rest of a document still loading, for a command that needs all of it;
+    // false when the read failed (the document then closes).
+    bool settleLoad(TEditForm* form);
 
     // ---- documents brought back after a crash ----------------------------------------------
     // A new document window named fileName (caption, tab, highlighter) whose text is to be
@@ -81,6 +87,8 @@ private:
     // False when the user declined a save that would lose characters.
     bool writeLines(TEditForm& form, const QString& fileName);
     void formClosed(TEditForm* form);
+    // Reads the rest of a document opened in slices under its loading bar.
+    void readOn(TEditForm& form);
     // A file over progressThreshold read under a progress window: nullopt when the user
     // cancelled or reading failed (the error shown), else the bytes.
     std::optional<QByteArray> readWithProgress(const QString& fileName);

@@ -116,7 +116,10 @@ void TCustomEditor::linesCleared()
 void TCustomEditor::linesInserted(int index, int count)
 {
     if (OnLinesInserted) OnLinesInserted(this, index + 1, count);
-    if (highlighter_ && index <= scannedTo_) {
+    // Lines of a file still arriving are scanned ahead of the view like the rest of it,
+    // so that a slice of the load never waits for the highlighter.
+    const bool arriving = lines_.Loading() && index + count == lines_.Count();
+    if (highlighter_ && index <= scannedTo_ && !arriving) {
         scannedTo_ += count;
         rescanAfterChange(index, index + count);
     }

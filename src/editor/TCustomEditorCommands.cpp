@@ -28,8 +28,22 @@ void TCustomEditor::UnregisterCommandHandler(const void* handlerId, void* handle
         }
 }
 
+namespace {
+// Commands that stay within the lines shown so far and change no text.
+bool WorksOnLoadedLines(TEditorCommand c)
+{
+    const TEditorCommand move = c > ecSelection && c <= ecSelGotoXY ? c - ecSelection : c;
+    return (move >= ecLeft && move <= ecPageBottom) || move == ecGotoXY || c == ecCopy ||
+           (c >= ecScrollUp && c <= ecScrollRight) || (c >= ecInsertMode && c <= ecLineSelect);
+}
+} // namespace
+
 void TCustomEditor::RunCommand(TEditorCommand command, char32_t ch, void* data)
 {
+    // A file still loading is read in full first by anything that may reach past what is
+    // in or change the text: the end of the document, a search, an edit.
+    if (lines_.Loading() && command != ecNone && !WorksOnLoadedLines(command))
+        lines_.FinishLoad();
     if (command <= 1000) {
         if (OnProcessCommand) OnProcessCommand(this, command, ch, data);
     } else if (OnProcessUserCommand) {

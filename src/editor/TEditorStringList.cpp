@@ -4,6 +4,7 @@
 #include "editor/CharacterSet.h"
 #include "editor/DisplayColumns.h"
 #include "editor/IEditorBufferObserver.h"
+#include "editor/IEditorLoadSource.h"
 #include "editor/MemoryAdvice.h"
 #include "editor/TEditorFileWriter.h"
 
@@ -48,6 +49,19 @@ struct TEditorStringList::Rec {
     static constexpr quint32 HighLocationMask = (quint32(1) << 24) - 1;
 };
 
+// A load in slices: the first block is the file's buffer, filled as it is read.
+struct TEditorStringList::SlicedLoad {
+    std::unique_ptr<IEditorLoadSource> source;
+    QString name;
+    char* data = nullptr;   // the first block's bytes
+    qint64 size = 0;        // bytes expected
+    qint64 got = 0;         // bytes read
+    qint64 indexed = 0;     // bytes whose lines are in the list
+    bool atEnd = false;     // the source has no more
+    bool sawCr = false;
+    bool sawLf = false;
+};
+
 namespace {
 
 constexpr qint64 OffsetMask = (qint64(1) << 40) - 1;
@@ -87,10 +101,12 @@ QByteArray expandTabs(QByteArrayView s, int tabWidth, const CharacterSet* utf8)
 struct BreakScan {
     bool sawCr = false;
     bool sawLf = false;
+    qint64 end = 0;   // where the line after the last break starts
 };
 
+// last: the bytes after the last break are a line too (else they wait for more bytes).
 template <typename Emit>
-BreakScan scanLines(const char* data, qint64 size, Emit emitLine)
+BreakScan scanLines(const char* data, qint64 size, Emit emitLine, bool last = true)
 {
     BreakScan seen;
     qint64 lineStart = 0;
@@ -130,8 +146,11 @@ BreakScan scanLines(const char* data, qint64 size, Emit emitLine)
     for (i = qMax(i, lineStart); i < size; ++i)
         if ((data[i] == '\r' || data[i] == '\n') && i >= lineStart)
             onBreak(i);
-    if (lineStart < size)
+    if (last && lineStart < size) {
         emitLine(lineStart, size);
+        lineStart = size;
+    }
+    seen.end = lineStart;
     return seen;
 }
 
@@ -382,6 +401,7 @@ QByteArrayView TEditorStringList::LineView(int i) const
 
 void TEditorStringList::Put(int i, QByteArrayView s)
 {
+    settleLoad();
     if ((count_ == 0 && i == 0) || i == count_) {
         Add(s);
         return;
@@ -400,6 +420,7 @@ void TEditorStringList::Put(int i, QByteArrayView s)
 
 int TEditorStringList::Add(QByteArrayView s)
 {
+    settleLoad();   // the end is the end of the whole file
     const int index = count_;
     Insert(index, s);
     return index;
@@ -407,6 +428,7 @@ int TEditorStringList::Add(QByteArrayView s)
 
 void TEditorStringList::Insert(int i, QByteArrayView s)
 {
+    settleLoad();
     checkIndex(i, count_);
     UpdateGuard update(*this);
     growForOne();
@@ -423,6 +445,7 @@ void TEditorStringList::InsertLines(int i, int n)
 {
     if (n <= 0)
         return;
+    settleLoad();
     checkIndex(i, count_);
     UpdateGuard update(*this);
     if (qint64(count_) + n > INT32_MAX)
@@ -447,6 +470,7 @@ void TEditorStringList::DeleteLines(int i, int n)
 {
     if (n <= 0)
         return;
+    settleLoad();
     checkIndex(i, count_ - 1);
     n = qMin(n, count_ - i);
     UpdateGuard update(*this);
@@ -481,6 +505,7 @@ void TEditorStringList::lineChanged(int i)
 
 void TEditorStringList::Exchange(int i, int j)
 {
+    settleLoad();
     checkIndex(i, count_ - 1);
     checkIndex(j, count_ - 1);
     UpdateGuard update(*this);
@@ -494,6 +519,7 @@ void TEditorStringList::Exchange(int i, int j)
 
 void TEditorStringList::Clear()
 {
+    load_.reset();   // abandoned: nothing more is read into the block about to go
     longestLine_ = -1;
     if (count_ == 0) {
         clearStorage();
@@ -512,6 +538,7 @@ TLineObject TEditorStringList::GetObject(int i) const
 
 void TEditorStringList::PutObject(int i, TLineObject object)
 {
+    settleLoad();
     checkIndex(i, count_ - 1);
     if (!objects_ && object == 0)
         return;
@@ -527,6 +554,7 @@ void TEditorStringList::ensureObjects()
 
 QByteArray TEditorStringList::Text() const
 {
+    settleLoad();
     if (count_ == 0)
         return {};
     qint64 size = qint64(count_ - 1) * 2;
@@ -640,6 +668,7 @@ void TEditorStringList::AddStrings(const QList<QByteArray>& lines)
 {
     if (lines.isEmpty())
         return;
+    settleLoad();
     UpdateGuard update(*this);
     longestLine_ = -1;
     const int first = count_;
@@ -658,8 +687,10 @@ void TEditorStringList::AddStrings(const QList<QByteArray>& lines)
 
 void TEditorStringList::AddStrings(const TEditorStringList& other)
 {
+    other.settleLoad();
     if (other.count_ == 0)
         return;
+    settleLoad();
     UpdateGuard update(*this);
     longestLine_ = -1;
     const int first = count_;
@@ -739,8 +770,217 @@ void TEditorStringList::LoadFromBytes(QByteArray data, const QString& source)
     loadBytes(std::move(data), source, true);
 }
 
+// --- loading in slices ---------------------------------------------------------------
+
+bool TEditorStringList::readSlice(SlicedLoad& load, qint64 bytes)
+{
+    qint64 wanted = qMin(bytes, load.size - load.got);
+    while (wanted > 0 && !load.atEnd) {
+        const qint64 n = load.source->read(load.data + load.got, wanted);
+        if (n <= 0)
+            load.atEnd = true;
+        load.got += qMax<qint64>(n, 0);
+        wanted -= qMax<qint64>(n, 0);
+    }
+    if (load.got == load.size)
+        load.atEnd = true;
+    return load.atEnd;
+}
+
+void TEditorStringList::BeginLoad(std::unique_ptr<IEditorLoadSource> source, qint64 size, qint64 first,
+                                  const QString& name)
+{
+    auto load = std::make_unique<SlicedLoad>();
+    load->source = std::move(source);
+    load->name = name;
+    load->size = qMax<qint64>(size, 0);
+    Block block;
+    try {
+        block.bytes = QByteArray(load->size, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(name));
+    }
+    AdviseHugePages(block.bytes.data(), size_t(load->size));
+    load->data = block.bytes.data();
+    block.used = load->size;   // never room for edited lines: the rest of it is the reader's
+    readSlice(*load, first);   // a failure here leaves everything as it was
+    // About as many records as lines of 32 bytes; only what is used becomes resident.
+    const int reserve = int(qMin<qint64>(load->size / 32 + 64, INT32_MAX));
+    Rec* recs = static_cast<Rec*>(std::malloc(sizeof(Rec) * size_t(reserve)));
+    if (!recs)
+        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(name));
+    AdviseHugePages(recs, sizeof(Rec) * size_t(reserve));
+
+    UpdateGuard update(*this);
+    IEditorBufferObserver* const observer = observer_;
+    observer_ = nullptr;
+    try {
+        Clear();
+    } catch (...) {
+        observer_ = observer;
+        std::free(recs);
+        throw;
+    }
+    observer_ = observer;
+    recs_ = recs;
+    capacity_ = reserve;
+    blocks_.append(std::move(block));
+    load_ = std::move(load);
+    lineBreak_ = LineBreakStyle::CrLf;
+    if (observer_) observer_->textLoaded();
+    try {
+        addLoadedLines(load_->atEnd);
+    } catch (const ENorvelError& e) {
+        failLoad(e.message());
+        throw;
+    } catch (const std::bad_alloc&) {
+        const QString message = QStringLiteral("Not enough memory to open \"%1\".").arg(load_->name);
+        failLoad(message);
+        throw EFileError(message);
+    }
+    if (load_->atEnd)
+        endLoad({});
+}
+
+bool TEditorStringList::ContinueLoad(qint64 bytes)
+{
+    if (!load_)
+        return true;
+    try {
+        bool last = false;
+        try {
+            last = readSlice(*load_, bytes);
+        } catch (const ENorvelError&) {
+            // The lines read completely before the failure stay.
+            UpdateGuard update(*this);
+            addLoadedLines(false);
+            throw;
+        }
+        {
+            UpdateGuard update(*this);
+            addLoadedLines(last);
+        }
+        if (last)
+            endLoad({});
+        return last;
+    } catch (const ENorvelError& e) {
+        failLoad(e.message());
+        throw;
+    } catch (const std::bad_alloc&) {
+        const QString message = QStringLiteral("Not enough memory to open \"%1\".").arg(load_->name);
+        failLoad(message);
+        throw EFileError(message);
+    }
+}
+
+void TEditorStringList::FinishLoad()
+{
+    while (!ContinueLoad(64 << 20)) {
+    }
+}
+
+void TEditorStringList::settleLoad() const
+{
+    // Finishing a load is not a change of what the text is, only of how much is known.
+    if (load_)
+        const_cast<TEditorStringList*>(this)->FinishLoad();
+}
+
+qint64 TEditorStringList::LoadedBytes() const
+{
+    return load_ ? load_->got : 0;
+}
+
+qint64 TEditorStringList::LoadSize() const
+{
+    return load_ ? load_->size : 0;
+}
+
+QByteArray TEditorStringList::LoadedFileBytes() const
+{
+    return blocks_.isEmpty() ? QByteArray() : blocks_.front().bytes;
+}
+
+void TEditorStringList::addLoadedLines(bool last)
+{
+    SlicedLoad& load = *load_;
+    qint64 limit = load.got;
+    // A CR at the end of what is read may be the first half of a CR LF.
+    if (!last && limit > load.indexed && load.data[limit - 1] == '\r')
+        --limit;
+    if (limit <= load.indexed && !(last && limit > load.indexed))
+        return;
+    moveGap(count_);
+    const int first = count_;
+    const qint64 base = load.indexed;
+    qint64 lineBytes = 0;
+    const Rec fresh = Rec::fresh();
+    // Lines added before a failure are reported all the same: the list stays consistent.
+    auto report = [&] {
+        if (objects_) objects_->resize(size_t(count_), TLineObject(0));   // an object put while loading
+        const int added = count_ - first;
+        if (added == 0)
+            return;
+        ++changeStamp_;
+        // A longest line already asked for stays known from the new lines alone.
+        if (longestLine_ >= 0)
+            for (int i = first; i < count_; ++i) lineChanged(i);
+        if (OnLinesInserted) OnLinesInserted(this, first, added);
+    };
+    BreakScan seen;
+    try {
+    seen = scanLines(load.data + base, limit - base, [&](qint64 start, qint64 end) {
+        if (end - start > INT32_MAX)
+            throw EFileError(QStringLiteral("%1 has a line longer than 2 GB, which cannot be edited.").arg(load.name));
+        if (count_ == capacity_) {
+            if (capacity_ == INT32_MAX)
+                throw EFileError(QStringLiteral("%1 has too many lines to be edited.").arg(load.name));
+            reallocate(int(qMin<qint64>(qint64(capacity_) + capacity_ / 2 + 64, INT32_MAX)));
+            AdviseHugePages(recs_, sizeof(Rec) * size_t(capacity_));
+        }
+        Rec& r = recs_[count_];
+        r = fresh;
+        r.setLocation(quint64(base + start));
+        r.length = qint32(end - start);
+        gapStart_ = ++count_;
+        lineBytes += end - start;
+    }, last);
+    } catch (...) {
+        report();
+        throw;
+    }
+    load.indexed = base + seen.end;
+    garbage_ += seen.end - lineBytes;
+    load.sawCr = load.sawCr || seen.sawCr;
+    load.sawLf = load.sawLf || seen.sawLf;
+    if (load.sawCr && !load.sawLf) lineBreak_ = LineBreakStyle::Cr;
+    else if (load.sawLf && !load.sawCr) lineBreak_ = LineBreakStyle::Lf;
+    else lineBreak_ = LineBreakStyle::CrLf;
+    report();
+}
+
+void TEditorStringList::endLoad(const QString& error)
+{
+    std::unique_ptr<SlicedLoad> load = std::move(load_);
+    if (!blocks_.isEmpty() && load->got < load->size) {
+        blocks_.front().bytes.truncate(load->got);   // a file that shrank: the block holds what was read
+        blocks_.front().used = load->got;
+    }
+    // Gives back what the estimate of the line count reserved.
+    if (count_ < capacity_)
+        reallocate(count_);
+    if (OnLoadFinished) OnLoadFinished(this, error);
+}
+
+void TEditorStringList::failLoad(const QString& error)
+{
+    if (load_)
+        endLoad(error);
+}
+
 void TEditorStringList::SaveToStream(QIODevice& stream) const
 {
+    settleLoad();
     const int breakSize = lineBreak_ == LineBreakStyle::CrLf ? 2 : 1;
     qint64 size = qint64(count_) * breakSize;
     for (int i = 0; i < count_; ++i) size += rec(i).length;
@@ -758,6 +998,7 @@ void TEditorStringList::SaveToStream(QIODevice& stream) const
 
 void TEditorStringList::SaveToFile(const QString& fileName) const
 {
+    settleLoad();
     TEditorFileWriter writer(fileName, lineBreak_);
     for (int i = 0; i < count_; ++i)
         writer.writeLine(LineView(i));

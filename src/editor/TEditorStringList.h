@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class IEditorLoadSource;
 class QIODevice;
 class CharacterSet;
 class IEditorBufferObserver;
@@ -105,6 +106,34 @@ public:
     void SaveToFile(const QString& fileName) const;
     void SaveToStream(QIODevice& stream) const;
 
+    // --- loading in slices ------------------------------------------------------------
+    // A large file shows its first lines before the rest is read. BeginLoad replaces
+    // everything with the complete lines of the first `first` bytes read from source (size
+    // bytes expected in all); ContinueLoad reads up to `bytes` more and adds the lines they
+    // complete. The load ends when size bytes are in or the source has no more (a file
+    // that shrank gives what was there), after the last line is added; OnLoadFinished then
+    // reports it, with an empty error.
+    //
+    // While a load is open the lines read so far can be read, shown and given ranges, and
+    // anything that changes the text or reads all of it (Put, Insert, Delete, Exchange,
+    // AddStrings, PutObject, Text, saving) first finishes the load; Clear and every other
+    // load abandon it. Arriving lines are reported as OnLinesInserted at the end; the
+    // observer hears only textLoaded, when the load begins. A failing read ends the load
+    // with the lines complete so far, reports its message to OnLoadFinished and throws
+    // EFileError. BeginLoad itself changes nothing when the first read fails.
+    void BeginLoad(std::unique_ptr<IEditorLoadSource> source, qint64 size, qint64 first, const QString& name);
+    // Returns true once the load has ended (at once when none is open).
+    bool ContinueLoad(qint64 bytes);
+    void FinishLoad();
+    bool Loading() const { return load_ != nullptr; }
+    // Bytes read and expected by the open load; both 0 when none is open.
+    qint64 LoadedBytes() const;
+    qint64 LoadSize() const;
+    // The bytes the last load in slices read, shared without a copy; what the file held
+    // only until the first change of a line, so it is meant for OnLoadFinished.
+    QByteArray LoadedFileBytes() const;
+    std::function<void(TEditorStringList* sender, const QString& error)> OnLoadFinished;
+
     LineBreakStyle LineBreak() const { return lineBreak_; }
     void SetLineBreak(LineBreakStyle style) { lineBreak_ = style; }
     // A break is written after the last line and a loaded file's final break adds no line.
@@ -161,6 +190,7 @@ public:
 
 private:
     struct Rec;
+    struct SlicedLoad;
     class UpdateGuard;
     friend class UpdateGuard;
 
@@ -181,6 +211,13 @@ private:
     void clearStorage();
     // loading: the bytes are the text of a file rather than an edit (see SetObserver).
     void loadBytes(QByteArray data, const QString& source, bool loading);
+    // Loads in slices: what is read, the lines it completes, the end.
+    static bool readSlice(SlicedLoad& load, qint64 bytes);
+    void addLoadedLines(bool last);
+    void endLoad(const QString& error);
+    void failLoad(const QString& error);
+    // Finishes an open load before the text changes or is read whole.
+    void settleLoad() const;
 
     // Text storage: the first block is usually a loaded file's bytes; edited lines are
     // appended to the last block. A line's location is (block << BlockShift) | offset.
@@ -207,6 +244,7 @@ private:
     quint64 changeStamp_ = 0;
     bool destroying_ = false;
     IEditorBufferObserver* observer_ = nullptr;
+    std::unique_ptr<SlicedLoad> load_;
     // The owners' objects, one per line, kept in step with every insertion, deletion and
     // exchange of lines; none until a non-zero object is put, since few owners use them.
     std::unique_ptr<std::vector<TLineObject>> objects_;

@@ -2,11 +2,17 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileAccess.h"
+#include "editor/IEditorLoadSource.h"
 #include "editor/MemoryAdvice.h"
 #include "editor/TCustomEditor.h"
 #include "encoding/CodeTables.h"
 #include "encoding/TextReplacement.h"
 #include "encoding/UnicodeConversion.h"
+
+struct SliceScan {
+    FileBytesScan bytes;
+    qint64 cut = 0;   // bytes at the end of what was read that may start a sequence
+};
 
 namespace {
 
@@ -51,6 +57,39 @@ QByteArray readFile(const QString& fileName)
     return *readSlices(fileName, {});
 }
 
+// Reads a file for a load in slices and checks its bytes on the way, as DecodeFile would.
+class FileSliceSource : public IEditorLoadSource {
+public:
+    FileSliceSource(const QString& fileName, std::shared_ptr<SliceScan> scan)
+        : file_(fileName), scan_(std::move(scan))
+    {
+    }
+    qint64 size() const { return file_.size(); }
+    bool startsWithMark() const
+    {
+        char head[4] = {};
+        const qint64 n = file_.readAt(0, head, 4);
+        const QByteArrayView view(head, n);
+        return view.startsWith("\xEF\xBB\xBF") || view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF") ||
+               view.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+    }
+    qint64 read(char* dest, qint64 max) override
+    {
+        if (!unchecked_) unchecked_ = dest;
+        const qint64 n = file_.read(dest, max);
+        const char* end = dest + qMax<qint64>(n, 0);
+        unchecked_ += ScanFileBytes(scan_->bytes, QByteArrayView(unchecked_, end - unchecked_));
+        scan_->cut = end - unchecked_;
+        return n;
+    }
+
+private:
+    RegularFileReader file_;
+    std::shared_ptr<SliceScan> scan_;
+    const char* unchecked_ = nullptr;   // the first byte not yet checked
+};
+
+
 QByteArrayView breakBytes(LineBreakStyle style)
 {
     switch (style) {
@@ -66,12 +105,16 @@ QByteArrayView breakBytes(LineBreakStyle style)
 EncodedDocument::EncodedDocument(TCustomEditor& editor) : editor_(editor)
 {
     editor_.OnUndoRedo = [this](TCustomEditor*, bool redone) { undoneOrRedone(redone); };
+    editor_.Lines().OnLoadFinished = [this](TEditorStringList*, const QString& error) {
+        if (sliceScan_) slicesEnded(error);
+    };
     editor_.SetCharacterSet(encoding_.charset());
 }
 
 EncodedDocument::~EncodedDocument()
 {
     editor_.OnUndoRedo = nullptr;
+    editor_.Lines().OnLoadFinished = nullptr;
 }
 
 LineBreakStyle EncodedDocument::lineBreak() const
@@ -176,6 +219,54 @@ void EncodedDocument::reloadRead(const QString& fileName, QByteArray raw)
     chosen_ = encoding;
 }
 
+bool EncodedDocument::loadInSlices(const QString& fileName, qint64 first)
+{
+    auto scan = std::make_shared<SliceScan>();
+    auto source = std::make_unique<FileSliceSource>(fileName, scan);
+    if (source->startsWithMark())
+        return false;
+    const qint64 size = source->size();
+    sliceScan_.reset();
+    sliceError_.clear();
+    editor_.Lines().BeginLoad(std::move(source), size, first, fileName);
+    encoding_ = DocumentEncoding::utf8();
+    editor_.SetCharacterSet(encoding_.charset());
+    chosen_.reset();
+    lastCodePage_.reset();
+    notice_ = FileNotice::None;
+    original_ = QByteArray();
+    decodeLossLine_ = 0;
+    steps_.clear();
+    editor_.ClearUndo();
+    editor_.SetCaretXY({1, 1});
+    editor_.SetModified(false);
+    sliceScan_ = std::move(scan);
+    if (!editor_.Lines().Loading())
+        slicesEnded({});   // it all came in the first slice
+    else
+        changed();
+    return true;
+}
+
+void EncodedDocument::slicesEnded(const QString& error)
+{
+    const std::shared_ptr<SliceScan> scan = std::move(sliceScan_);
+    sliceError_ = error;
+    if (error.isEmpty()) {
+        // As DecodeFile decides; a sequence cut off by the end of the file is not UTF-8.
+        const bool valid = scan->bytes.validUtf8 && scan->cut == 0;
+        encoding_ = valid ? DocumentEncoding::utf8() : AnsiCodePage();
+        notice_ = scan->bytes.nul ? FileNotice::Binary : valid ? FileNotice::None : FileNotice::NotUtf8;
+        if (notice_ != FileNotice::None) {
+            const QByteArray bytes = editor_.Lines().LoadedFileBytes();
+            if (!LineBreaksSurviveSaving(bytes))
+                original_ = bytes;
+        }
+        editor_.SetCharacterSet(encoding_.charset());
+    }
+    changed();
+}
+
 void EncodedDocument::loadDecoded(DecodedFile file, const QString& fileName, QByteArray raw)
 {
     // The bytes are kept only where the text may not give them back: files the user is
@@ -187,6 +278,7 @@ void EncodedDocument::loadDecoded(DecodedFile file, const QString& fileName, QBy
     if (!keep)
         raw = QByteArray();   // the text then owns its bytes and is loaded without a copy
     const int lossLine = file.firstReplaced >= 0 ? lineOfOffset(file.text, file.firstReplaced) : 0;
+    sliceScan_.reset();
     editor_.Lines().LoadFromBytes(std::move(file.text), fileName);
     encoding_ = file.encoding;
     editor_.SetCharacterSet(encoding_.charset());
@@ -236,6 +328,7 @@ void EncodedDocument::restore(QByteArray text, const DocumentEncoding& encoding,
 
 std::optional<EncodedDocument::Loss> EncodedDocument::saveLoss() const
 {
+    editor_.Lines().FinishLoad();   // what is kept of the file is known once it is all read
     if (!editor_.Modified() && !original_.isNull())
         return std::nullopt;   // the kept bytes are written
     if (decodeLossLine_ > 0)
@@ -255,6 +348,7 @@ std::optional<EncodedDocument::Loss> EncodedDocument::saveLoss() const
 
 bool EncodedDocument::save(const QString& fileName, bool documentFile)
 {
+    editor_.Lines().FinishLoad();
     const bool writeKept = !editor_.Modified() && !original_.isNull();
     if (writeKept) {
         AtomicFileWriter file(fileName, /*allowDirectFallback=*/true);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class TCustomEditor;
@@ -64,6 +65,15 @@ public:
     // load(fileName) and reload(fileName) with the bytes already read by readFile.
     void loadRead(const QString& fileName, QByteArray raw);
     void reloadRead(const QString& fileName, QByteArray raw);
+    // load(fileName) in slices (see TEditorStringList::BeginLoad): the complete lines of the
+    // first `first` bytes are in when it returns, shown as UTF-8; the caller reads on with
+    // Lines().ContinueLoad. When the load ends the encoding and the notice are what
+    // load(fileName) gives, found from the bytes as they arrived; the text is the file's
+    // bytes either way. False, with nothing done, for a file that starts with a byte-order
+    // mark, whose text is not its bytes. Throws EFileError as load() does.
+    bool loadInSlices(const QString& fileName, qint64 first);
+    // Why the last load in slices stopped before the end; empty when it did not.
+    const QString& sliceError() const { return sliceError_; }
     // A new document: UTF-8, nothing kept, no notice.
     void reset();
     // A document brought back after a crash: text is what its buffer held (lines
@@ -115,6 +125,7 @@ private:
         LineBreakStyle lineBreak;
     };
     void loadDecoded(DecodedFile file, const QString& fileName, QByteArray raw);
+    void slicesEnded(const QString& error);
     void apply(const State& state);
     void undoneOrRedone(bool redone);
     void changed();
@@ -128,4 +139,7 @@ private:
     int decodeLossLine_ = 0; // the first line holding U+FFFD for bytes that could not be read
     // The encoding steps in the undo history, by change id: the state before and after.
     std::map<quint32, std::pair<State, State>> steps_;
+    // What the bytes of a load in slices showed so far; set while one is open.
+    std::shared_ptr<struct SliceScan> sliceScan_;
+    QString sliceError_;
 };

@@ -153,6 +153,53 @@ bool IsValidUtf8(QByteArrayView text)
     return scanBytes(text).validUtf8;
 }
 
+qsizetype ScanFileBytes(FileBytesScan& scan, QByteArrayView piece)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const qsizetype size = piece.size();
+    if (!scan.validUtf8) {
+        // Only NUL bytes matter any more.
+        if (!scan.nul && size > 0) scan.nul = std::memchr(p, 0, size_t(size)) != nullptr;
+        return size;
+    }
+    qsizetype i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (!(word & HighBits)) {
+                if (hasZeroByte(word)) scan.nul = true;
+                i += 8;
+                continue;
+            }
+        }
+        if (p[i] < 0x80) {
+            if (p[i] == 0) scan.nul = true;
+            ++i;
+            continue;
+        }
+        char32_t cp;
+        const int n = Utf8SequenceLength(p + i, size - i, &cp);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        // A lead byte whose continuation bytes so far are all there is may be completed
+        // by the next piece.
+        const int wanted = p[i] >= 0xF0 ? 4 : p[i] >= 0xE0 ? 3 : 2;
+        const bool lead = p[i] >= 0xC2 && p[i] <= 0xF4;
+        bool cut = lead && size - i < wanted;
+        for (qsizetype k = i + 1; cut && k < size; ++k)
+            cut = (p[k] & 0xC0) == 0x80;
+        if (cut)
+            return i;
+        scan.validUtf8 = false;
+        if (!scan.nul) scan.nul = std::memchr(p + i, 0, size_t(size - i)) != nullptr;
+        return size;
+    }
+    return size;
+}
+
 DecodedFile DecodeFileAs(QByteArray bytes, const DocumentEncoding& encoding)
 {
     DocumentEncoding marked = encoding;

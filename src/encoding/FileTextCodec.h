@@ -36,6 +36,17 @@ DecodedFile DecodeFileAs(QByteArray bytes, const DocumentEncoding& encoding);
 // Whether every byte belongs to a well-formed UTF-8 sequence.
 bool IsValidUtf8(QByteArrayView text);
 
+// What DecodeFile decides on, found by a scan of a file's bytes in pieces as they are read.
+struct FileBytesScan {
+    bool validUtf8 = true;
+    bool nul = false;
+};
+// Scans piece, which starts where the previous piece's checked bytes ended; returns how
+// many of its bytes are checked. Only a sequence cut off by the end of the piece stays
+// unchecked, to be passed again at the start of the next piece; at the end of the file
+// such bytes are not valid UTF-8.
+qsizetype ScanFileBytes(FileBytesScan& scan, QByteArrayView piece);
+
 // UTF-8 text (a line of a Unicode document) in a UTF-16 or UTF-32 form, appended to out.
 // The three-byte forms of lone surrogates, which reading such a file produces, give the
 // surrogate back. Any other byte that is not UTF-8 cannot be written: it becomes U+FFFD,

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Programs write a file in several steps (and some delete it first): changes are looked
@@ -129,6 +131,16 @@ void DiskChangeCommands::checkAll()
     } while (again_);
     checking_ = false;
     renewWatches();
+    // After the look is over: a look the message's event loop starts tells of its own.
+    const QStringList gone = std::exchange(gone_, {});
+    if (gone.size() == 1)
+        frame_.dialogs().information(
+            &frame_, QStringLiteral("\"%1\" was deleted by another program.\n\nIts document keeps the text: save it "
+                                    "to write the file again.").arg(gone[0]));
+    else if (gone.size() > 1)
+        frame_.dialogs().information(
+            &frame_, QStringLiteral("These files were deleted by another program:\n%1\n\nTheir documents keep the "
+                                    "text: save them to write the files again.").arg(gone.join(u'\n')));
 }
 
 void DiskChangeCommands::check(TEditForm& form)
@@ -155,6 +167,7 @@ void DiskChangeCommands::check(TEditForm& form)
         entry.asked = now;
         // The text is now the only copy: closing the window must not drop it unasked.
         editor.SetModified(true);
+        gone_ << entry.path;
         return;
     }
     entry.missingSeen = false;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,7 +23,8 @@ class TFrameForm;
 //   - a modified one asks: "Reload" (losing the changes), "Keep mine", or "Show both"
 //     (the changes are saved under another name and the file is opened beside them);
 //   - a file gone for good leaves the document modified, so that its text is not lost
-//     when the window closes.
+//     when the window closes, and the user is told (once for all the files found gone
+//     in one look).
 // A save over a file that changed since it was loaded asks first, whatever was answered
 // before (except "Keep mine", which was the answer to exactly this).
 //
@@ -65,4 +67,5 @@ private:
     QHash<TEditForm*, Entry> entries_;
     bool checking_ = false;
     bool again_ = false;
+    QStringList gone_;   // files found gone in this look, told about at its end
 };

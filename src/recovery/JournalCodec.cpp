@@ -142,7 +142,10 @@ void appendBytes(QByteArray& out, QByteArrayView bytes)
 void appendState(QByteArray& out, const JournalState& s)
 {
     QByteArray body;
-    appendVarint(body, 1);   // the version of this record's layout
+    // The version of this record's layout: 2 adds the tab position at the end. Readers of
+    // version 1 read as far as they know and ignore the rest.
+    const bool withPosition = s.tabPosition >= 0;
+    appendVarint(body, withPosition ? 2 : 1);
     appendBytes(body, s.fileName.toUtf8());
     appendBytes(body, s.remote);
     body.append(char(s.encoding.form));
@@ -157,6 +160,8 @@ void appendState(QByteArray& out, const JournalState& s)
     appendVarint(body, quint64(qMax(s.caretLine, 1)));
     appendVarint(body, quint64(qMax(s.caretChar, 1)));
     appendBytes(body, s.preview);
+    if (withPosition)
+        appendVarint(body, quint64(s.tabPosition));
     appendHeader(out, Record::State, body.size());
     out.append(body);
 }
@@ -299,7 +304,8 @@ bool Reader::next(Record& kind, Reader& body)
 
 bool readState(Reader body, JournalState& s)
 {
-    if (body.varint() < 1)
+    const quint64 version = body.varint();
+    if (version < 1)
         return false;
     JournalState read;
     read.fileName = QString::fromUtf8(body.bytes());
@@ -322,6 +328,8 @@ bool readState(Reader body, JournalState& s)
     read.caretLine = int(qMin<quint64>(body.varint(), INT32_MAX));
     read.caretChar = int(qMin<quint64>(body.varint(), INT32_MAX));
     read.preview = body.bytes().toByteArray();
+    if (version >= 2)
+        read.tabPosition = int(qMin<quint64>(body.varint(), INT32_MAX));
     if (!body.ok())
         return false;
     s = std::move(read);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -175,9 +176,16 @@ QList<JournalFolder::Offer> JournalFolder::scan() const
             ::unlink(QFile::encodeName(file->path()).constData());
             continue;
         }
-        offers.append({file, summary.state, QFileInfo(entry.filePath()).lastModified()});
+        const QFileInfo now(entry.filePath());
+        const QDateTime born = now.birthTime();
+        offers.append({file, summary.state, now.lastModified(), born.isValid() ? born : now.lastModified()});
     }
-    std::stable_sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.changed > b.changed; });
+    // Two runs that crashed both leave positions from 0: their documents interleave, each
+    // run's in its own order.
+    const auto position = [](const Offer& o) { return o.state.tabPosition >= 0 ? o.state.tabPosition : INT_MAX; };
+    std::stable_sort(offers.begin(), offers.end(), [&](const Offer& a, const Offer& b) {
+        return position(a) != position(b) ? position(a) < position(b) : a.created < b.created;
+    });
     return offers;
 }
 

@@ -24,11 +24,16 @@ public:
         std::shared_ptr<JournalFile> file;   // open and locked by this process
         JournalState state;
         QDateTime changed;                   // when it was last written
+        // When the journal file was made (where the file system keeps that; else when it
+        // was last written).
+        QDateTime created;
     };
-    // The leftover journals, most recently changed first, each now locked by this process
-    // (hand them to a JournalWriter to remove or release). Journals that hold nothing
-    // worth offering (nothing complete, a missing base, a document that was unmodified in
-    // the end) are removed on the way, and so are stray files of crashed writes.
+    // The leftover journals in the order their documents' tabs had (journals that do not
+    // know their tab's position, which earlier versions wrote, come last, oldest first),
+    // each now locked by this process (hand them to a JournalWriter to remove or
+    // release). Journals that hold nothing worth offering (nothing complete, a missing
+    // base, a document that was unmodified in the end) are removed on the way, and so are
+    // stray files of crashed writes.
     QList<Offer> scan() const;
 
     struct Recovered {

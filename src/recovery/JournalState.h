@@ -29,6 +29,10 @@ struct JournalState {
     int caretChar = 1;
     // The start of the first line, so that untitled documents can be told apart.
     QByteArray preview;
+    // Where the document's tab stood among the tabs (0: the first), so that documents
+    // come back in the order their tabs had; -1 when unknown (journals written before
+    // the position was kept).
+    int tabPosition = -1;
 
     friend bool operator==(const JournalState&, const JournalState&) = default;
 };

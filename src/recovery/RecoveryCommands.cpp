@@ -11,6 +11,7 @@
 #include "recovery/DiskChangeCommands.h"
 #include "recovery/JournalWriter.h"
 #include "recovery/TRecoveryDialog.h"
+#include "shell/TDocumentTabBar.h"
 #include "shell/TFrameForm.h"
 #include "shell/UserDialogs.h"
 
@@ -144,6 +145,9 @@ JournalState RecoveryCommands::stateOf(TEditForm& form) const
     s.caretLine = e.CaretY();
     s.caretChar = e.CaretX();
     s.preview = e.Lines().LineView(0).first(qMin<qsizetype>(e.Lines().LineView(0).size(), PreviewBytes)).toByteArray();
+    // Every tick records every journalled document's position, so that after a tab
+    // closes, the positions left on disk still sort the rest as their tabs stand.
+    s.tabPosition = frame_.tabBar()->indexOfCaption(form.caption());
     return s;
 }
 
@@ -219,6 +223,10 @@ void RecoveryCommands::offerRecovery()
         frame_.documentCommands().closeDocument(blank);
         if (active && active != blank) frame_.mdiArea()->setActiveSubWindow(active->subWindow());
     }
+    // A file changed or deleted while the program was down (a checkout, another editor)
+    // is asked about now, as for any open document, not first at the next save.
+    if (restored)
+        frame_.diskChangeCommands().checkAll();
 }
 
 QStringList RecoveryCommands::notRestored(const QStringList& files) const

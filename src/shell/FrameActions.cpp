@@ -204,7 +204,10 @@ void TActionList::handle(const char* name, std::function<void()> command)
     QAction* a = action(QString::fromLatin1(name));
     Q_ASSERT(a);
     a->setProperty(HandledProperty, true);
-    QObject::connect(a, &QAction::triggered, a, [command = std::move(command)] { command(); });
+    QObject::connect(a, &QAction::triggered, a, [this, a, command = std::move(command)] {
+        if (!beforeCommand || beforeCommand(a->objectName()))
+            command();
+    });
 }
 
 bool TActionList::isHandled(const QAction* action) const

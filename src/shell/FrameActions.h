@@ -51,6 +51,8 @@ public:
 
     // Connects the command that runs the action; only handled actions can be enabled.
     void handle(const char* name, std::function<void()> command);
+    // Asked before every handled action runs, with its name; false skips the command.
+    std::function<bool(const QString& name)> beforeCommand;
     bool isHandled(const QAction* action) const;
 
     static TShortCut shortCutOf(const QAction* action);

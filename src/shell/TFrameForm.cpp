@@ -32,6 +32,7 @@
 #include "shell/ViewCommands.h"
 #include "sidepanel/TSidePanel.h"
 
+#include <QSet>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -142,6 +143,18 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
     buildToolbars();
     recentFiles_ = std::make_unique<RecentFiles>(*this);
     documentCommands_ = std::make_unique<DocumentCommands>(*this);
+    // A document still loading is read in full before a command that may need all of it.
+    actions_->beforeCommand = [this](const QString& name) {
+        static const QSet<QString> loadedLinesSuffice = {
+            "actFileNew", "actNewFromTemplate", "actFileOpen", "actFavourite", "actOpenGroup", "actOpenFromFTP",
+            "actProxySettings", "actClose", "actCloseAll", "actExit", "actReload", "actCopy", "actFindFiles",
+            "actProperties", "actHEX", "actPrinterSetup", "actPageSetup", "actOptions", "actOptionsToolbar",
+            "actNext", "actPrev", "actTile", "actCascade", "actArrangeIcons", "actHelp", "actHomepage",
+            "actSupportMail", "actAbout", "actWordWrap", "actColumnMode"};
+        if (loadedLinesSuffice.contains(name) || name.startsWith(QLatin1String("actView")))
+            return true;
+        return documentCommands_->settleLoad(ActiveDocument());
+    };
     editCommands_ = std::make_unique<EditCommands>(*this);
     collectionCommands_ = new CollectionCommands(*this);
     spellCommands_ = new SpellCommands(*this);

@@ -235,4 +235,73 @@ TEST_F(EncodedDocumentTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas)
     EXPECT_THROW(document.load(dir.path()), EFileError);
 }
 
+// --- loading in slices --------------------------------------------------------------------
+
+TEST(FileBytesScanTest, PiecesCutAnywhereDecideAsOneScan)
+{
+    const QByteArray samples[] = {
+        "plain ascii text\n", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end", "bad \xC3( here", "\xE2\x82",
+        QByteArray("nul \0 inside", 12), "overlong \xC0\xAF", "surrogate \xED\xA0\x80", "late \xF0\x9F\x98\x80\xF0\x9F",
+        "too high \xF4\x90\x80\x80", "\xFF",
+    };
+    for (const QByteArray& bytes : samples) {
+        const bool valid = IsValidUtf8(bytes);
+        const bool nul = bytes.contains('\0');
+        for (qsizetype piece = 1; piece <= bytes.size(); ++piece) {
+            FileBytesScan scan;
+            qsizetype checked = 0;
+            for (qsizetype read = 0; read < bytes.size();) {
+                read = qMin(read + piece, bytes.size());
+                checked += ScanFileBytes(scan, QByteArrayView(bytes).sliced(checked, read - checked));
+            }
+            const bool scannedValid = scan.validUtf8 && checked == bytes.size();
+            EXPECT_EQ(scannedValid, valid) << bytes.toPercentEncoding().constData() << " in pieces of " << piece;
+            EXPECT_EQ(scan.nul, nul) << bytes.toPercentEncoding().constData() << " in pieces of " << piece;
+        }
+    }
+}
+
+// A file loaded in slices ends with the encoding, notice and kept bytes a load at once gives.
+TEST_F(EncodedDocumentTest, ALoadInSlicesEndsAsALoadAtOnce)
+{
+    QByteArray filler;
+    for (int i = 0; i < 200; ++i) filler += "line " + QByteArray::number(i) + "\n";
+    const QByteArray files[] = {
+        filler + "caf\xC3\xA9\n",             // UTF-8 throughout
+        filler + "caf\xE9 late\n",            // a code-page byte after the first slice
+        filler + QByteArray("bin\0ary\n", 8),            // NUL bytes
+        filler + "mixed\r\nbreaks\rend\xE9",  // not UTF-8, and the text alone cannot give it back
+        filler + "cut \xE2\x82",              // a sequence cut off by the end of the file
+    };
+    for (const QByteArray& bytes : files) {
+        const QString path = file("f.txt", bytes);
+        document.load(path);
+        const DocumentEncoding encoding = document.encoding();
+        const FileNotice notice = document.notice();
+        const QByteArray text = editor.Text();
+
+        ASSERT_TRUE(document.loadInSlices(path, 64));
+        EXPECT_TRUE(editor.Lines().Loading());
+        EXPECT_EQ(document.encoding(), DocumentEncoding::utf8()) << "shown as UTF-8 until it is all read";
+        while (!editor.Lines().ContinueLoad(100)) {
+        }
+        const QByteArray tail = bytes.right(12).toPercentEncoding();
+        EXPECT_EQ(document.encoding(), encoding) << tail.constData();
+        EXPECT_EQ(document.notice(), notice) << tail.constData();
+        EXPECT_EQ(editor.Charset().isUtf8(), encoding.form == DocumentEncoding::Utf8) << tail.constData();
+        EXPECT_EQ(editor.Text(), text) << tail.constData();
+        EXPECT_EQ(saved(path), bytes) << "unedited: byte for byte: " << tail.constData();
+        EXPECT_FALSE(editor.Modified());
+    }
+}
+
+TEST_F(EncodedDocumentTest, AFileWithAByteOrderMarkIsNotLoadedInSlices)
+{
+    const QString path = file("bom.txt", "\xEF\xBB\xBFtext\n");
+    editor.Lines().LoadFromBytes("kept", QStringLiteral("t"));
+    EXPECT_FALSE(document.loadInSlices(path, 2));
+    EXPECT_FALSE(editor.Lines().Loading());
+    EXPECT_EQ(editor.Text(), "kept");
+}
+
 } // namespace

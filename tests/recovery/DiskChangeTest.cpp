@@ -165,13 +165,23 @@ TEST_F(DiskChangeTest, ASaveOverAFileChangedSinceItWasLoadedAsksFirst)
 TEST_F(DiskChangeTest, ADeletedFileLeavesTheDocumentModifiedSoItsTextIsNotLost)
 {
     const QString path = file("gone.txt", "keep me\n");
+    const QString other = file("also gone.txt", "me too\n");
     TEditForm* doc = frame.OpenDocument(path);
+    TEditForm* otherDoc = frame.OpenDocument(other);
     QFile::remove(path);
+    QFile::remove(other);
     frame.diskChangeCommands().checkAll();
     EXPECT_FALSE(doc->engine().Modified()) << "a file deleted to be written again is given a moment";
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc->engine().Modified(); }, 5000));
     EXPECT_EQ(doc->engine().Text(), "keep me");
+    EXPECT_TRUE(otherDoc->engine().Modified());
     EXPECT_TRUE(questions().isEmpty());
+    // Told once, of both files together.
+    frame.diskChangeCommands().checkAll();
+    const QStringList told = dialogs.shown.filter("info: ");
+    ASSERT_EQ(told.size(), 1) << dialogs.shown.join('\n').toStdString();
+    EXPECT_TRUE(told[0].startsWith("info: These files were deleted by another program:\n"));
+    EXPECT_TRUE(told[0].contains(path + '\n') && told[0].contains(other + '\n')) << told[0].toStdString();
     dialogs.answers.push_back(UserDialogs::Cancel);
     EXPECT_FALSE(frame.documentCommands().closeDocument(doc)) << "closing asks to save";
     EXPECT_EQ(dialogs.shown.filter("ask: ").size(), 1);

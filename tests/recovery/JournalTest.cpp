@@ -59,7 +59,7 @@ protected:
     {
         writer->waitUntilIdle();
         const QString id = QFileInfo(path).completeBaseName();
-        JournalFolder::Offer offer{std::make_shared<JournalFile>(folder, id), {}, {}};
+        JournalFolder::Offer offer{std::make_shared<JournalFile>(folder, id), {}, {}, {}};
         return JournalFolder(folder).replay(offer);
     }
     QStringList filesOnDisk() const
@@ -76,6 +76,7 @@ TEST(JournalCodec, StateAndSplicesRoundTrip)
     state.remote = R"({"server":"host"})";
     state.stamp = {123, -5, 42, 7};
     state.encoding = DocumentEncoding::utf16(true);
+    state.tabPosition = 3;
     QByteArray records;
     JournalCodec::appendState(records, state);
     JournalCodec::appendPut(records, 3, "hello world", "hello brave world");
@@ -361,6 +362,29 @@ TEST_F(JournalTest, OnlyJournalsNobodyHoldsAreOfferedAndEmptyOrUnmodifiedOnesGo)
     writer->remove(offers[0].file);
     writer->waitUntilIdle();
     EXPECT_EQ(filesOnDisk(), QStringList{QFileInfo(liveJournal->path()).fileName()});
+}
+
+TEST_F(JournalTest, LeftoversComeInTheOrderOfTheirTabsAndJournalsThatDoNotKnowItLast)
+{
+    // Journalled in another order than their tabs stood (as edits come); -1: a journal of an
+    // earlier version, whose state has no position.
+    for (const int position : {2, 0, -1, 1}) {
+        TEditorStringList buffer;
+        const QString name = QStringLiteral("/tab%1.txt").arg(position);
+        buffer.SetText(name.toUtf8());
+        DocumentJournal journal(*writer, buffer);
+        JournalState state = stateOf(name);
+        state.tabPosition = position;
+        journal.tick(state);
+        journal.release();
+        writer->waitUntilIdle();
+    }
+    QStringList order;
+    for (const JournalFolder::Offer& offer : JournalFolder(folder).scan()) {
+        order << offer.state.fileName;
+        EXPECT_EQ(linesOf(JournalFolder(folder).replay(offer)), QList<QByteArray>{offer.state.fileName.toUtf8()});
+    }
+    EXPECT_EQ(order, QStringList({"/tab0.txt", "/tab1.txt", "/tab2.txt", "/tab-1.txt"}));
 }
 
 // ---- faults -----------------------------------------------------------------------------------------

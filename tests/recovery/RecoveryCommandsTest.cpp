@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ protected:
         dialogs.dialogScripts.push_back([answer](QDialog& d) { return answer(dynamic_cast<TRecoveryDialog&>(d)); });
         frame->recoveryCommands().offerRecovery();
         frame->recoveryCommands().waitUntilWritten();
+    }
+    static int restoreAll(TRecoveryDialog& d)
+    {
+        d.choose(TRecoveryDialog::Restore);
+        return QDialog::Accepted;
     }
     TEditForm* document(const QString& name) const
     {
@@ -160,6 +166,73 @@ TEST_F(RecoveryTest, RestoredDocumentsTakeThePlaceOfTheBlankOneAndAreNotOpenedTw
     EXPECT_TRUE(restored->engine().Modified());
     EXPECT_TRUE(document(files.filePath("other.txt")));
     EXPECT_TRUE(dialogs.shown.filter("error: ").isEmpty()) << dialogs.shown.join('\n').toStdString();
+}
+
+TEST_F(RecoveryTest, RestoredDocumentsComeBackInTheOrderOfTheirTabsThenTheCommandLineFiles)
+{
+    TEditForm* a = frame->OpenDocument(file("a.txt", "a\n"));
+    TEditForm* untitled = frame->OpenDocument(QString());
+    TEditForm* b = frame->OpenDocument(file("b.txt", "b\n"));
+    // Each journalled after the one before, so the journals' ages run against their tabs.
+    for (TEditForm* form : {a, untitled, b}) {
+        type(*form, "typed ");
+        frame->recoveryCommands().tick();
+        frame->recoveryCommands().waitUntilWritten();
+    }
+    crash();
+    frame = std::make_unique<TFrameForm>(&dialogs);
+    frame->OpenDocument(QString());   // the blank document a start opens
+    dialogs.dialogScripts.push_back([](QDialog& d) { return restoreAll(dynamic_cast<TRecoveryDialog&>(d)); });
+    frame->firstIdle({file("c.txt", "c\n")});
+    TEditForm* restoredUntitled = document("Untitled");
+    ASSERT_TRUE(restoredUntitled);
+    EXPECT_EQ(restoredUntitled->engine().Text(), "typed ");
+    EXPECT_EQ(tabs(*frame), QStringList({"a.txt", restoredUntitled->caption(), "b.txt", "c.txt"}));
+}
+
+TEST_F(RecoveryTest, ARestoredDocumentWhoseFileChangedMeanwhileIsAskedAboutAtOnce)
+{
+    const QString changed = file("changed.txt", "base\n");
+    const QString same = file("same.txt", "same\n");
+    type(*frame->OpenDocument(changed), "mine ");
+    type(*frame->OpenDocument(same), "mine ");
+    crash();
+    WriteFileBytes(changed, "theirs\n");   // a checkout while the program is down
+    dialogs.choices.push_back(1);          // Keep mine
+    restart(restoreAll);
+    QStringList questions = dialogs.shown.filter("choose: ");
+    ASSERT_EQ(questions.size(), 1) << "the changed file alone, before any save";
+    EXPECT_TRUE(questions[0].startsWith("choose: \"" + changed + "\" was changed by another program"));
+    EXPECT_TRUE(questions[0].endsWith("[Reload|Keep mine|Show both]"));
+    TEditForm* doc = document(changed);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->engine().Text(), "mine base");
+    EXPECT_TRUE(doc->engine().Modified());
+    // "Keep mine" answered whether to overwrite: the save asks no more.
+    EXPECT_TRUE(frame->documentCommands().SaveDocument(*doc));
+    EXPECT_EQ(dialogs.shown.filter("choose: ").size(), 1);
+    EXPECT_EQ(ReadFileBytes(changed), "mine base\n");
+}
+
+TEST_F(RecoveryTest, ARestoredDocumentWhoseFileWasDeletedMeanwhileKeepsItsTextAndIsToldSo)
+{
+    const QString path = file("gone.txt", "base\n");
+    type(*frame->OpenDocument(path), "mine ");
+    crash();
+    ASSERT_TRUE(QFile::remove(path));
+    restart(restoreAll);
+    TEditForm* doc = document(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.filter("info: ").isEmpty(); }, 5000))
+        << dialogs.shown.join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown.filter("info: "),
+              QStringList{"info: \"" + path + "\" was deleted by another program.\n\nIts document keeps the text: "
+                          "save it to write the file again."});
+    EXPECT_TRUE(dialogs.shown.filter("choose: ").isEmpty());
+    EXPECT_EQ(doc->engine().Text(), "mine base");
+    EXPECT_TRUE(doc->engine().Modified());
+    EXPECT_TRUE(frame->documentCommands().SaveDocument(*doc));
+    EXPECT_EQ(ReadFileBytes(path), "mine base\n");
 }
 
 TEST_F(RecoveryTest, DiscardRemovesTheCheckedJournalsAndLaterKeepsTheRest)

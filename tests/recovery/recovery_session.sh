@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Crash recovery with the real program, under a bare X server, driven from the keyboard:
 #   - text typed into a file's document and into an untitled one survives kill -9: the
-#     next start offers both, and Return restores them;
+#     next start offers both, and Return restores them in the order their tabs had;
 #   - each restored document saves exactly the bytes it held before the crash;
 #   - after a clean exit no journal is left behind.
 # Usage: recovery_session.sh PATH-TO-NORVEL
@@ -71,23 +71,25 @@ wait "$npid" 2>/dev/null || true
 npid=""
 file_is "$work/doc.txt" 'one\n' || fail "the file changed although it was never saved"
 
-# ---- the next start offers both; Return restores them ----
+# ---- the next start offers both; Return restores them in the order their tabs had ----
 start
 until_ok 30 focused_is "Recover documents" || fail "the next start did not offer to restore the documents"
 xdotool key Return
-until_ok 10 focused_is "[doc.txt]" || fail "the restored file's document is not the active one"
-xdotool key ctrl+s
-until_ok 10 file_is "$work/doc.txt" 'abcone\n' || fail "the restored document did not save what was typed before the crash"
-
-# The untitled document is the tab before it; saving it asks for a name.
-xdotool key alt+comma
-until_ok 10 focused_is "Untitled" || fail "Alt+, did not reach the restored untitled document"
+# The untitled document, the last tab, is the active one; saving it asks for a name.
+until_ok 10 focused_is "Untitled" || fail "the restored untitled document (the last tab) is not the active one"
 xdotool key ctrl+s
 until_ok 10 focused_is "Save" || fail "saving the untitled document did not ask for a name"
 xdotool type --delay 10 "$work/untitled.txt"
 xdotool key Return
 until_ok 10 file_is "$work/untitled.txt" 'hello world\r\nsecond line\r\n' \
     || fail "the restored untitled document did not save what was typed before the crash"
+
+# The file's document is the tab before it.
+until_ok 10 focused_is "[untitled.txt]" || fail "the saved document did not get the keyboard focus back"
+xdotool key alt+comma
+until_ok 10 focused_is "[doc.txt]" || fail "Alt+, did not reach the restored file's document"
+xdotool key ctrl+s
+until_ok 10 file_is "$work/doc.txt" 'abcone\n' || fail "the restored document did not save what was typed before the crash"
 
 # ---- a clean exit leaves no journal ----
 xdotool key alt+F4
