@@ -1,14 +1,17 @@
 // A gigabyte file of 30 million lines opened in the editor widget with highlighting and
-// word wrap on, against the peer component with the same file in the same run: time to
-// the first painted screen, processor time for open + an edit at the end + save against a
-// raw read and write of the same bytes, resident memory beyond the text per line, the
-// longest stall of the event loop while the rest is highlighted, keystroke latency at the
-// end of the file meanwhile, and line breaks near the top once everything is wrapped. The
-// peer runs without word wrap, which takes it minutes on such a file. NORVEL_BIGFILE_MB
-// sets a smaller file for a quick run.
+// word wrap on, read in slices as a document window reads it, against the peer component
+// with the same file in the same run: time to the first painted screen, the longest stall
+// of the event loop while the rest is read, processor time for open + an edit at the end
+// + save against a raw read and write of the same bytes, resident memory beyond the text
+// per line, the longest stall of the event loop while the rest is highlighted, keystroke
+// latency at the end of the file meanwhile, and line breaks near the top once everything
+// is wrapped. The peer runs without word wrap, which takes it minutes on such a file.
+// NORVEL_BIGFILE_MB sets a smaller file for a quick run.
 #include "BenchSupport.h"
 
+#include "documents/TLoadingBar.h"
 #include "editor/EditorCommands.h"
+#include "encoding/EncodedDocument.h"
 #include "editor/view/TEditor.h"
 #include "highlight/languages/TCppHighlighter.h"
 
@@ -121,7 +124,8 @@ struct Figures {
     double firstLineBreakNearTopMs = 0, lineBreakNearTopMs = 0;
     double scanSeconds = 0;
     bool scanFinished = false;
-    double loadMs = 0, wrapMs = 0, highlightMs = 0, paintMs = 0;
+    double loadMs = 0, highlightMs = 0, paintMs = 0;
+    double loadStallMs = 0, wholeLoadMs = 0, longestSliceMs = 0;
 };
 Figures ours, peer;
 double rawReadWriteCpu = 0;
@@ -155,18 +159,18 @@ void Ours(benchmark::State& state)
         editor->show();
         QCoreApplication::processEvents();
         TCustomEditor& engine = editor->engine();
+        EncodedDocument document(engine);
+        engine.SetWordWrap(true);
 
-        // The steps as a document takes them, each timed: read and split, word wrap, the
-        // first slice of highlighting, the paint.
+        // The steps as a document window takes them, each timed: the first slice read and
+        // split, the highlighter, the paint.
         const double cpu = processSeconds();
         QElapsedTimer clock, step;
         clock.start();
         step.start();
-        engine.Lines().LoadFromFile(filePath());
+        if (!document.loadInSlices(filePath(), TLoadingBar::FirstSliceBytes))
+            qFatal("the file was not loaded in slices");
         ours.loadMs = step.nsecsElapsed() / 1e6;
-        step.restart();
-        engine.SetWordWrap(true);
-        ours.wrapMs = step.nsecsElapsed() / 1e6;
         step.restart();
         engine.SetHighlighter(&cpp);
         ours.highlightMs = step.nsecsElapsed() / 1e6;
@@ -175,6 +179,26 @@ void Ours(benchmark::State& state)
         ours.paintMs = step.nsecsElapsed() / 1e6;
         ours.firstPaintMs = clock.nsecsElapsed() / 1e6;
         state.SetIterationTime(ours.firstPaintMs / 1000);
+
+        // The rest read in turns of the event loop, as the loading bar reads it, while the
+        // highlighter scans ahead.
+        QTimer reader;
+        reader.setInterval(0);
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            QElapsedTimer turn;
+            turn.start();
+            while (engine.Lines().Loading() && !turn.hasExpired(TLoadingBar::TurnMilliseconds)) {
+                QElapsedTimer one;
+                one.start();
+                engine.Lines().ContinueLoad(TLoadingBar::SliceBytes);
+                ours.longestSliceMs = std::max(ours.longestSliceMs, one.nsecsElapsed() / 1e6);
+                if (one.nsecsElapsed() > 20000000) std::fprintf(stderr, "slow slice %.1f ms at %lld loading %d\n", one.nsecsElapsed() / 1e6, (long long)engine.Lines().LoadedBytes(), int(engine.Lines().Loading()));
+            }
+        });
+        reader.start();
+        ours.loadStallMs = longestStall([&] { return !engine.Lines().Loading(); }, 120);
+        reader.stop();
+        ours.wholeLoadMs = clock.nsecsElapsed() / 1e6;
 
         // Keystrokes at the end while the rest is still waiting to be highlighted.
         engine.SetCaretXY({1, engine.LineCount()});
@@ -316,8 +340,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     printFigure("first painted screen", ours.firstPaintMs, peer.firstPaintMs, "ms", "under 300 ms");
-    std::printf("%-44s read and split %.0f ms, word wrap %.0f ms, first highlight slice %.0f ms, paint %.0f ms\n",
-                "  of which", ours.loadMs, ours.wrapMs, ours.highlightMs, ours.paintMs);
+    std::printf("%-44s first slice read and split %.0f ms, first highlight slice %.0f ms, paint %.0f ms\n",
+                "  of which", ours.loadMs, ours.highlightMs, ours.paintMs);
+    std::printf("%-44s %10.3f %-6s (whole file in after %.0f ms, longest slice %.1f ms; goal: under 50 ms)\n",
+                "longest event-loop stall while the rest loads", ours.loadStallMs, "ms", ours.wholeLoadMs,
+                ours.longestSliceMs);
     printFigure("CPU open + edit + save", ours.openEditSaveCpu, peer.openEditSaveCpu, "s", "under 3x raw");
     std::printf("%-44s %10.3f %-6s (raw read + write %.3f s; goal: under 3x)\n", "  ratio to raw read + write",
                 rawReadWriteCpu > 0 ? ours.openEditSaveCpu / rawReadWriteCpu : 0.0, "x", rawReadWriteCpu);

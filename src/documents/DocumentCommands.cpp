@@ -174,7 +174,7 @@ TEditForm* DocumentCommands::OpenDocument(const QString& fileName)
     guarded([&] {
         TCustomEditor& e = form->engine();
         if (raw) form->encoding().loadRead(fileName, *std::move(raw));
-        else if (!inSlices || !form->encoding().loadInSlices(fileName, TLoadingBar::SliceBytes))
+        else if (!inSlices || !form->encoding().loadInSlices(fileName, TLoadingBar::FirstSliceBytes))
             form->encoding().load(fileName);
         e.SetCaretXY({1, 1});
         e.SetModified(false);

@@ -42,6 +42,7 @@ TLoadingBar::TLoadingBar(TEditForm& form)
     timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &TLoadingBar::readOn);
     form.addBanner(this);
+    show();
     timer_->start();
 }
 

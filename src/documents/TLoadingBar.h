@@ -18,9 +18,11 @@ class TLoadingBar : public QFrame {
 public:
     explicit TLoadingBar(TEditForm& form);
 
-    // Bytes read in one slice, and the time one turn of the event loop may give to reading.
-    static constexpr qint64 SliceBytes = 2 << 20;
-    static constexpr int TurnMilliseconds = 15;
+    // Bytes read before the window first shows the document (a few thousand lines), bytes
+    // read in one slice, and the time one turn of the event loop may give to reading.
+    static constexpr qint64 FirstSliceBytes = 1 << 20;
+    static constexpr qint64 SliceBytes = 1 << 20;
+    static constexpr int TurnMilliseconds = 8;
 
     int percent() const;
     QPushButton* cancelButton() const { return cancel_; }

@@ -290,6 +290,8 @@ void TCustomEditor::invalidateLines(int first, int last)
         invalidLastLine_ = qMax(invalidLastLine_, last);
         return;
     }
+    if (belowWindow(first))
+        return;
     const int firstRow = LineToRow(qMax(first, 1));
     const int lastRow = last >= lines_.Count() ? INT_MAX : LineToRow(last + 1) - 1;
     view_->invalidateRows(firstRow, qMax(firstRow, lastRow));
@@ -297,7 +299,7 @@ void TCustomEditor::invalidateLines(int first, int last)
 
 void TCustomEditor::invalidateGutterLines(int first, int last)
 {
-    if (!view_ || first > last || linesChanging_)
+    if (!view_ || first > last || linesChanging_ || belowWindow(first))
         return;
     const int firstRow = LineToRow(qMax(first, 1));
     const int lastRow = last >= lines_.Count() ? INT_MAX : LineToRow(last + 1) - 1;
@@ -321,6 +323,13 @@ void TCustomEditor::invalidateAll()
 int TCustomEditor::RowCount() const
 {
     return wrap_ ? wrap_->RowCount() : lines_.Count();
+}
+
+bool TCustomEditor::belowWindow(int line) const
+{
+    // Lines below the window need no repaint, and with word wrap mapping them to rows
+    // would wrap every line above them first (all of a large file as it arrives).
+    return wrap_ && line > RowToLine(topRow_ + visibleRows_);
 }
 
 int TCustomEditor::RowToLine(int row) const

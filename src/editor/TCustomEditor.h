@@ -387,6 +387,7 @@ private:
     void placeCaret(TBufferCoord p);
     void ensureCaretVisible(bool centre);
     void invalidateLines(int first, int last);
+    bool belowWindow(int line) const;
     void invalidateGutterLines(int first, int last);
     void invalidateSelection();
     void invalidateAll();

@@ -29,12 +29,14 @@ void TCustomEditor::UnregisterCommandHandler(const void* handlerId, void* handle
 }
 
 namespace {
-// Commands that stay within the lines shown so far and change no text.
+// Commands that stay within the lines shown so far and change no text: moves, scrolls,
+// modes, bookmarks (set on lines that are in), focus and help.
 bool WorksOnLoadedLines(TEditorCommand c)
 {
     const TEditorCommand move = c > ecSelection && c <= ecSelGotoXY ? c - ecSelection : c;
     return (move >= ecLeft && move <= ecPageBottom) || move == ecGotoXY || c == ecCopy ||
-           (c >= ecScrollUp && c <= ecScrollRight) || (c >= ecInsertMode && c <= ecLineSelect);
+           (c >= ecScrollUp && c <= ecScrollRight) || (c >= ecInsertMode && c <= ecLineSelect) ||
+           (c >= ecGotoMarker0 && c <= ecSetMarker9) || (c >= ecGotFocus && c <= ecContextHelp);
 }
 } // namespace
 

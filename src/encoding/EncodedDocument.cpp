@@ -9,6 +9,10 @@
 #include "encoding/TextReplacement.h"
 #include "encoding/UnicodeConversion.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 struct SliceScan {
     FileBytesScan bytes;
     qint64 cut = 0;   // bytes at the end of what was read that may start a sequence
@@ -57,12 +61,24 @@ QByteArray readFile(const QString& fileName)
     return *readSlices(fileName, {});
 }
 
-// Reads a file for a load in slices and checks its bytes on the way, as DecodeFile would.
+// Reads a file for a load in slices on a thread of its own, ahead of the lines being
+// split, straight into the buffer that will hold it, and checks its bytes on the way as
+// DecodeFile would. The buffer's reads then only take what has arrived, so the waiting for
+// the disk and the kernel's work of filling fresh memory stay off the caller's thread.
 class FileSliceSource : public IEditorLoadSource {
 public:
     FileSliceSource(const QString& fileName, std::shared_ptr<SliceScan> scan)
         : file_(fileName), scan_(std::move(scan))
     {
+    }
+    ~FileSliceSource() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        if (worker_.joinable())
+            worker_.join();
     }
     qint64 size() const { return file_.size(); }
     bool startsWithMark() const
@@ -73,22 +89,80 @@ public:
         return view.startsWith("\xEF\xBB\xBF") || view.startsWith("\xFF\xFE") || view.startsWith("\xFE\xFF") ||
                view.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
     }
+    // The buffer asks for its bytes in order, from the start of a block of size() bytes.
     qint64 read(char* dest, qint64 max) override
     {
-        if (!unchecked_) unchecked_ = dest;
-        const qint64 n = file_.read(dest, max);
-        const char* end = dest + qMax<qint64>(n, 0);
-        unchecked_ += ScanFileBytes(scan_->bytes, QByteArrayView(unchecked_, end - unchecked_));
-        scan_->cut = end - unchecked_;
-        return n;
+        if (!base_) {
+            base_ = dest;
+            worker_ = std::thread([this] { readAhead(); });
+        }
+        Q_ASSERT(dest == base_ + consumed_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait(lock, [this] { return available_ > consumed_ || done_; });
+        if (available_ > consumed_) {
+            const qint64 n = qMin(max, available_ - consumed_);
+            consumed_ += n;
+            return n;
+        }
+        if (!error_.isEmpty())
+            throw EFileError(error_);
+        return 0;
     }
 
 private:
-    RegularFileReader file_;
-    std::shared_ptr<SliceScan> scan_;
-    const char* unchecked_ = nullptr;   // the first byte not yet checked
-};
+    static constexpr qint64 FirstChunk = 1 << 20;
+    static constexpr qint64 Chunk = 4 << 20;
 
+    void readAhead()
+    {
+        const qint64 size = file_.size();
+        qint64 got = 0;
+        const char* unchecked = base_;
+        QString error;
+        try {
+            while (got < size) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    if (stop_) return;
+                }
+                // A small first piece: the window shows the first lines as soon as it is in.
+                const qint64 n = file_.read(base_ + got, qMin(got == 0 ? FirstChunk : Chunk, size - got));
+                if (n <= 0)
+                    break;   // a file that shrank gives what was there
+                got += n;
+                unchecked += ScanFileBytes(scan_->bytes, QByteArrayView(unchecked, base_ + got - unchecked));
+                scan_->cut = base_ + got - unchecked;
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    available_ = got;
+                }
+                arrived_.notify_one();
+            }
+        } catch (const ENorvelError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            error_ = error;
+            done_ = true;
+        }
+        arrived_.notify_one();
+    }
+
+    RegularFileReader file_;
+    std::shared_ptr<SliceScan> scan_;   // written by the reader before each byte count it hands over
+    char* base_ = nullptr;
+    qint64 consumed_ = 0;               // bytes handed to the buffer
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    qint64 available_ = 0;              // bytes read and checked
+    bool done_ = false;
+    bool stop_ = false;
+    QString error_;
+};
 
 QByteArrayView breakBytes(LineBreakStyle style)
 {
