@@ -3,10 +3,10 @@
 // with the same file in the same run: time to the first painted screen, the longest stall
 // of the event loop while the rest is read, processor time for open + an edit at the end
 // + save against a raw read and write of the same bytes, resident memory beyond the text
-// per line, the longest stall of the event loop while the rest is highlighted, and
-// keystroke latency at the end of the file meanwhile. The peer runs without word wrap,
-// which takes it minutes on such a file. NORVEL_BIGFILE_MB sets a smaller file for a
-// quick run.
+// per line, the longest stall of the event loop while the rest is highlighted, keystroke
+// latency at the end of the file meanwhile, and line breaks near the top once everything
+// is wrapped. The peer runs without word wrap, which takes it minutes on such a file.
+// NORVEL_BIGFILE_MB sets a smaller file for a quick run.
 #include "BenchSupport.h"
 
 #include "documents/TLoadingBar.h"
@@ -119,6 +119,9 @@ struct Figures {
     double longestStallMs = 0;
     double keystrokeMs = 0;         // the worst of 50
     double medianKeystrokeMs = 0;
+    // Line breaks and joins near the top once every line is wrapped and highlighted: the
+    // first, and the median of 10.
+    double firstLineBreakNearTopMs = 0, lineBreakNearTopMs = 0;
     double scanSeconds = 0;
     bool scanFinished = false;
     double loadMs = 0, highlightMs = 0, paintMs = 0;
@@ -189,7 +192,6 @@ void Ours(benchmark::State& state)
                 one.start();
                 engine.Lines().ContinueLoad(TLoadingBar::SliceBytes);
                 ours.longestSliceMs = std::max(ours.longestSliceMs, one.nsecsElapsed() / 1e6);
-                if (one.nsecsElapsed() > 20000000) std::fprintf(stderr, "slow slice %.1f ms at %lld loading %d\n", one.nsecsElapsed() / 1e6, (long long)engine.Lines().LoadedBytes(), int(engine.Lines().Loading()));
             }
         });
         reader.start();
@@ -220,6 +222,19 @@ void Ours(benchmark::State& state)
         ours.scanSeconds = scan.nsecsElapsed() / 1e9;
         ours.scanFinished = engine.ScannedLines() >= engine.LineCount();
         ours.bytesPerLine = double(residentBytes() - rssBefore - QFileInfo(filePath()).size()) / double(fileLines);
+
+        // Lines opened and joined near the top move the map of every line after them.
+        engine.SetCaretXY({1, 10});
+        times.clear();
+        for (int k = 0; k < 10; ++k) {
+            key.start();
+            engine.RunCommand(k % 2 == 0 ? ecLineBreak : ecDeleteLastChar);
+            editor->viewport()->repaint();
+            times.push_back(key.nsecsElapsed() / 1e6);
+        }
+        ours.firstLineBreakNearTopMs = times.front();
+        std::sort(times.begin(), times.end());
+        ours.lineBreakNearTopMs = times[times.size() / 2];
         QFile::remove(savedPath());
     }
     state.counters["first_paint_ms"] = ours.firstPaintMs;
@@ -281,6 +296,18 @@ void Peer(benchmark::State& state)
         peer.openEditSaveCpu = processSeconds() - cpu;
         peer.longestStallMs = longestStall([] { return true; }, 1);
         peer.bytesPerLine = double(residentBytes() - rssBefore - QFileInfo(filePath()).size()) / double(fileLines);
+
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 9UL);
+        times.clear();
+        for (int k = 0; k < 10; ++k) {
+            key.start();
+            editor->SendScintilla(k % 2 == 0 ? QsciScintillaBase::SCI_NEWLINE : QsciScintillaBase::SCI_DELETEBACK);
+            editor->viewport()->repaint();
+            times.push_back(key.nsecsElapsed() / 1e6);
+        }
+        peer.firstLineBreakNearTopMs = times.front();
+        std::sort(times.begin(), times.end());
+        peer.lineBreakNearTopMs = times[times.size() / 2];
         QFile::remove(savedPath());
     }
     state.counters["first_paint_ms"] = peer.firstPaintMs;
@@ -331,6 +358,10 @@ int main(int argc, char** argv)
                 "ms", "under 2 ms");
     printFigure("worst keystroke at the end, highlight pending", ours.keystrokeMs, peer.keystrokeMs, "ms",
                 "under 2 ms");
+    printFigure("first line break near the top", ours.firstLineBreakNearTopMs, peer.firstLineBreakNearTopMs, "ms",
+                "no goal");
+    printFigure("median line break or join near the top", ours.lineBreakNearTopMs, peer.lineBreakNearTopMs, "ms",
+                "no goal");
     QFile::remove(filePath());
     benchmark::Shutdown();
     return 0;

@@ -19,20 +19,34 @@
 #include <emmintrin.h>
 #endif
 
-// One line. 24 bytes: the text's location and the cache flags share one word.
+// One line. 20 bytes with 4-byte alignment: the text's location and the cache flags share
+// two 32-bit words (a 64-bit word would pad the record to 24), and the owner's object lives
+// in the side store, since almost no buffer has any.
 struct TEditorStringList::Rec {
-    quint64 bits;            // low 56 bits: location, high 8 bits: Flag set
+    quint32 bitsLow;         // low 32 bits of the location
+    quint32 bitsHigh;        // low 24 bits: the location's high bits, high 8 bits: Flag set
     qint32 length;
     TLineRange range;
     qint32 expandedLength;
-    TLineObject object;
 
-    quint64 location() const { return bits & LocationMask; }
-    quint8 flags() const { return quint8(bits >> 56); }
-    void setFlags(quint8 f) { bits = location() | (quint64(f) << 56); }
-    void setLocation(quint64 l) { bits = (bits & ~LocationMask) | l; }
+    quint64 location() const { return (quint64(bitsHigh & HighLocationMask) << 32) | bitsLow; }
+    quint8 flags() const { return quint8(bitsHigh >> 24); }
+    void setFlags(quint8 f) { bitsHigh = (bitsHigh & HighLocationMask) | (quint32(f) << 24); }
+    void setLocation(quint64 l)
+    {
+        bitsLow = quint32(l);
+        bitsHigh = (bitsHigh & ~HighLocationMask) | (quint32(l >> 32) & HighLocationMask);
+    }
 
-    static constexpr quint64 LocationMask = (quint64(1) << 56) - 1;
+    // A line whose text is yet to be assigned: no range scanned, its expansion unknown.
+    static Rec fresh()
+    {
+        Rec r{0, 0, 0, NoRange, -1};
+        r.setFlags(ExpandedLengthStale);
+        return r;
+    }
+
+    static constexpr quint32 HighLocationMask = (quint32(1) << 24) - 1;
 };
 
 // A load in slices: the first block is the file's buffer, filled as it is read.
@@ -154,7 +168,7 @@ private:
 
 TEditorStringList::TEditorStringList()
 {
-    static_assert(sizeof(Rec) == 24, "a line record must stay small: a file has millions");
+    static_assert(sizeof(Rec) == 20 && alignof(Rec) == 4, "a line record must stay small: a file has millions");
 }
 
 TEditorStringList::~TEditorStringList()
@@ -228,6 +242,8 @@ void TEditorStringList::growForOne()
 
 void TEditorStringList::insertRecords(int i, int n, const Rec& init)
 {
+    if (objects_)
+        objects_->insert(objects_->begin() + i, size_t(n), TLineObject(0));
     moveGap(i);
     for (int k = 0; k < n; ++k)
         recs_[i + k] = init;
@@ -352,6 +368,7 @@ void TEditorStringList::clearStorage()
     count_ = capacity_ = gapStart_ = 0;
     blocks_.clear();
     garbage_ = 0;
+    objects_.reset();
 }
 
 // --- the general list ----------------------------------------------------------------
@@ -415,8 +432,7 @@ void TEditorStringList::Insert(int i, QByteArrayView s)
     checkIndex(i, count_);
     UpdateGuard update(*this);
     growForOne();
-    Rec r{0, 0, NoRange, -1, 0};
-    r.setFlags(ExpandedLengthStale);
+    Rec r = Rec::fresh();
     assignText(r, s);
     insertRecords(i, 1, r);
     if (longestLine_ >= i) ++longestLine_;
@@ -461,6 +477,8 @@ void TEditorStringList::DeleteLines(int i, int n)
     moveGap(i);
     for (int k = 0; k < n; ++k)
         releaseText(rec(i + k));
+    if (objects_)
+        objects_->erase(objects_->begin() + i, objects_->begin() + i + n);
     count_ -= n;
     if (longestLine_ >= i + n) longestLine_ -= n;
     else if (longestLine_ >= i) longestLine_ = -1;
@@ -492,6 +510,8 @@ void TEditorStringList::Exchange(int i, int j)
     checkIndex(j, count_ - 1);
     UpdateGuard update(*this);
     std::swap(rec(i), rec(j));
+    if (objects_)
+        std::swap((*objects_)[size_t(i)], (*objects_)[size_t(j)]);
     if (longestLine_ == i) longestLine_ = j;
     else if (longestLine_ == j) longestLine_ = i;
     if (observer_) observer_->linesExchanged(i, j);
@@ -513,14 +533,23 @@ void TEditorStringList::Clear()
 
 TLineObject TEditorStringList::GetObject(int i) const
 {
-    return i < 0 || i >= count_ ? 0 : rec(i).object;
+    return i < 0 || i >= count_ || !objects_ ? 0 : (*objects_)[size_t(i)];
 }
 
 void TEditorStringList::PutObject(int i, TLineObject object)
 {
     settleLoad();
     checkIndex(i, count_ - 1);
-    rec(i).object = object;
+    if (!objects_ && object == 0)
+        return;
+    ensureObjects();
+    (*objects_)[size_t(i)] = object;
+}
+
+void TEditorStringList::ensureObjects()
+{
+    if (!objects_)
+        objects_ = std::make_unique<std::vector<TLineObject>>(size_t(count_), TLineObject(0));
 }
 
 QByteArray TEditorStringList::Text() const
@@ -553,8 +582,7 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source, bool l
     if (!recs)
         throw std::bad_alloc();
     AdviseHugePages(recs, sizeof(Rec) * size_t(capacity));
-    Rec fresh{0, 0, NoRange, -1, 0};
-    fresh.setFlags(ExpandedLengthStale);
+    const Rec fresh = Rec::fresh();
     qint64 breakBytes = size;
     BreakScan seen;
     try {
@@ -609,6 +637,7 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source, bool l
     gapStart_ = count;
     blocks_.clear();
     garbage_ = 0;
+    objects_.reset();
     if (count > 0) {
         Block block;
         block.bytes = std::move(data);
@@ -648,8 +677,7 @@ void TEditorStringList::AddStrings(const QList<QByteArray>& lines)
         reallocate((count_ + n + 15) / 16 * 16);
     moveGap(count_);
     for (const QByteArray& line : lines) {
-        Rec r{0, 0, NoRange, -1, 0};
-        r.setFlags(ExpandedLengthStale);
+        Rec r = Rec::fresh();
         assignText(r, line);
         insertRecords(count_, 1, r);
     }
@@ -670,10 +698,14 @@ void TEditorStringList::AddStrings(const TEditorStringList& other)
     if (count_ + n > capacity_)
         reallocate((count_ + n + 15) / 16 * 16);
     for (int k = 0; k < n; ++k) {
-        Rec r{0, 0, NoRange, -1, other.rec(k).object};
-        r.setFlags(ExpandedLengthStale);
+        Rec r = Rec::fresh();
         assignText(r, other.LineView(k));
         insertRecords(count_, 1, r);
+    }
+    if (other.objects_) {
+        ensureObjects();
+        // other may be this list, whose store has grown by now: only its first n count.
+        std::copy_n(other.objects_->begin(), n, objects_->begin() + first);
     }
     if (observer_) observer_->linesInserted(first, n);
     if (OnLinesInserted) OnLinesInserted(this, first, n);
@@ -882,10 +914,10 @@ void TEditorStringList::addLoadedLines(bool last)
     const int first = count_;
     const qint64 base = load.indexed;
     qint64 lineBytes = 0;
-    Rec fresh{0, 0, NoRange, -1, 0};
-    fresh.setFlags(ExpandedLengthStale);
+    const Rec fresh = Rec::fresh();
     // Lines added before a failure are reported all the same: the list stays consistent.
     auto report = [&] {
+        if (objects_) objects_->resize(size_t(count_), TLineObject(0));   // an object put while loading
         const int added = count_ - first;
         if (added == 0)
             return;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class IEditorLoadSource;
 class QIODevice;
@@ -42,9 +43,9 @@ using TLineObject = quint32;
 // brackets the batch.
 //
 // Storage: line texts live in one byte arena (a loaded file's bytes are used in place),
-// and the fixed-size line records sit in a gap array, so inserting or deleting lines near
-// the previous edit moves only the records in between. Views returned by LineView stay
-// valid until the next change of the buffer.
+// and the fixed-size line records (20 bytes) sit in a gap array, so inserting or deleting
+// lines near the previous edit moves only the records in between. Views returned by
+// LineView stay valid until the next change of the buffer.
 class TEditorStringList {
 public:
     TEditorStringList();
@@ -203,6 +204,7 @@ private:
     void assignText(Rec& r, QByteArrayView s);
     void compactIfWasteful();
     void insertRecords(int i, int n, const Rec& init);
+    void ensureObjects();
     void updateExpansion(Rec& r) const;
     void invalidateExpansion();
     void lineChanged(int i);
@@ -243,4 +245,7 @@ private:
     bool destroying_ = false;
     IEditorBufferObserver* observer_ = nullptr;
     std::unique_ptr<SlicedLoad> load_;
+    // The owners' objects, one per line, kept in step with every insertion, deletion and
+    // exchange of lines; none until a non-zero object is put, since few owners use them.
+    std::unique_ptr<std::vector<TLineObject>> objects_;
 };

@@ -28,7 +28,9 @@ void TWordWrapPlugin::Reset()
     maxRow_ = qBound(0, editor_.VisibleColumns(), 255);
     minRow_ = qMax(1, maxRow_ - maxRow_ / 3);
     breakChars_ = editor_.BreakChars();
-    offsets_.clear();
+    counts_.clear();
+    tall_.clear();
+    starts_.clear();
     rows_.clear();
     const int count = editor_.Lines().Count();
     if (count == 0 || maxRow_ == 0)
@@ -44,28 +46,95 @@ int TWordWrapPlugin::lineCount() const
 void TWordWrapPlugin::wrapThrough(int index) const
 {
     index = qMin(index, lineCount() - 1);
-    if (index < int(offsets_.size()))
+    if (index < wrapped())
         return;
     std::vector<quint8> line;
-    for (int i = int(offsets_.size()); i <= index; ++i) {
+    for (int i = wrapped(); i <= index; ++i) {
         wrapLine(i, line);
+        if ((i & (LinesPerStart - 1)) == 0)
+            starts_.push_back(int(rows_.size()));
         rows_.insert(rows_.end(), line.begin(), line.end());
-        offsets_.push_back(int(rows_.size()));
+        counts_.push_back(0);
+        setRows(i, int(line.size()));
     }
 }
 
 void TWordWrapPlugin::wrapThroughRow(int row) const
 {
     // Lines not wrapped yet count one row each, so the row's line is at least this far.
-    while (int(rows_.size()) < row && int(offsets_.size()) < lineCount())
-        wrapThrough(int(offsets_.size()) + (row - int(rows_.size())) - 1);
+    while (int(rows_.size()) < row && wrapped() < lineCount())
+        wrapThrough(wrapped() + (row - int(rows_.size())) - 1);
 }
 
 bool TWordWrapPlugin::MapAhead(int lines)
 {
-    if (int(offsets_.size()) < lineCount())
-        wrapThrough(int(offsets_.size()) + lines - 1);
-    return int(offsets_.size()) < lineCount();
+    if (wrapped() < lineCount())
+        wrapThrough(wrapped() + lines - 1);
+    return wrapped() < lineCount();
+}
+
+namespace {
+
+auto tallAt(std::vector<std::pair<int, int>>& tall, int line)
+{
+    return std::lower_bound(tall.begin(), tall.end(), line,
+                            [](const std::pair<int, int>& t, int l) { return t.first < l; });
+}
+
+} // namespace
+
+int TWordWrapPlugin::tallRows(int index) const
+{
+    return tallAt(tall_, index)->second;
+}
+
+int TWordWrapPlugin::rowsBetween(int from, int to) const
+{
+    // A plain byte sum, which the compiler vectorises; each tall line then adds what its
+    // marker left out.
+    int sum = 0;
+    const quint8* counts = counts_.data();
+    for (int k = from; k < to; ++k) sum += counts[k];
+    if (!tall_.empty())
+        for (auto t = tallAt(tall_, from); t != tall_.end() && t->first < to; ++t) sum += t->second - TallLine;
+    return sum;
+}
+
+int TWordWrapPlugin::firstRowOf(int index) const
+{
+    if (index >= wrapped())
+        return int(rows_.size());
+    const int block = index >> StartShift;
+    return starts_[size_t(block)] + rowsBetween(block << StartShift, index);
+}
+
+void TWordWrapPlugin::setRows(int index, int rows) const
+{
+    const bool wasTall = counts_[size_t(index)] == TallLine;
+    if (rows < TallLine) {
+        counts_[size_t(index)] = quint8(rows);
+        if (wasTall) tall_.erase(tallAt(tall_, index));
+        return;
+    }
+    counts_[size_t(index)] = TallLine;
+    const auto t = tallAt(tall_, index);
+    if (wasTall) t->second = rows;
+    else tall_.insert(t, {index, rows});
+}
+
+void TWordWrapPlugin::shiftTall(int index, int delta)
+{
+    for (auto t = tallAt(tall_, index); t != tall_.end(); ++t) t->first += delta;
+}
+
+void TWordWrapPlugin::rebuildStarts(int block)
+{
+    const size_t old = starts_.size();
+    const size_t blocks = size_t((wrapped() + LinesPerStart - 1) >> StartShift);
+    starts_.resize(blocks);   // a first start is 0
+    // Starts past the old end were never set, and nothing before line 0 moves.
+    for (size_t b = qMin(size_t(block) + 1, qMax<size_t>(old, 1)); b < blocks; ++b)
+        starts_[b] = starts_[b - 1] + rowsBetween(int(b - 1) << StartShift, int(b) << StartShift);
 }
 
 void TWordWrapPlugin::DisplayChanged()
@@ -161,7 +230,7 @@ void TWordWrapPlugin::wrapLine(int index, std::vector<quint8>& rows) const
 
 int TWordWrapPlugin::RowCount() const
 {
-    return int(rows_.size()) + (lineCount() - int(offsets_.size()));
+    return int(rows_.size()) + (lineCount() - wrapped());
 }
 
 int TWordWrapPlugin::RowLength(int row) const
@@ -172,20 +241,23 @@ int TWordWrapPlugin::RowLength(int row) const
     return rows_[size_t(row - 1)];
 }
 
-int TWordWrapPlugin::lineOfRow(int row) const
+TWordWrapPlugin::RowLine TWordWrapPlugin::lineOfRow(int row) const
 {
-    // The first line whose cumulative row count reaches row.
-    return int(std::lower_bound(offsets_.begin(), offsets_.end(), row) - offsets_.begin());
+    // The last start before the row, then the lines after it up to the one that reaches it.
+    const int block = int(std::upper_bound(starts_.begin(), starts_.end(), row - 1) - starts_.begin()) - 1;
+    RowLine at{block << StartShift, starts_[size_t(block)]};
+    for (int n = rowsOf(at.line); at.first + n < row; n = rowsOf(++at.line)) at.first += n;
+    return at;
 }
 
 TWordWrapPlugin::RowPos TWordWrapPlugin::BufferToDisplayPos(int column, int line) const
 {
     wrapThrough(line - 1);
-    const int count = int(offsets_.size());
+    const int count = wrapped();
     if (line > count)
         return {column, RowCount() + (line - count)};
     int row = firstRowOf(line - 1);
-    const int last = offsets_[size_t(line - 1)];
+    const int last = row + rowsOf(line - 1);
     int before = 0;
     while (row < last) {
         const int length = rows_[size_t(row)];
@@ -202,18 +274,23 @@ TWordWrapPlugin::LinePos TWordWrapPlugin::DisplayToBufferPos(int column, int row
     wrapThroughRow(row);
     const int rowCount = int(rows_.size());
     if (row > rowCount)
-        return {column, int(offsets_.size()) + (row - rowCount)};
-    const int line = lineOfRow(row);
-    const int first = firstRowOf(line);
-    const int last = offsets_[size_t(line)];
+        return {column, wrapped() + (row - rowCount)};
+    int line, first, last, r;
     int before = 0;
-    int r = first;
-    if (lastLookup_.row > 0 && lastLookup_.line == line && lastLookup_.row <= row) {
+    if (lastLookup_.row > 0 && lastLookup_.row <= row && row <= lastLookup_.last) {
+        line = lastLookup_.line;
+        first = lastLookup_.first;
+        last = lastLookup_.last;
         r = lastLookup_.row - 1;
         before = lastLookup_.before;
+    } else {
+        const RowLine at = lineOfRow(row);
+        line = at.line;
+        first = r = at.first;
+        last = first + rowsOf(line);
     }
     for (; r < row - 1; ++r) before += rows_[size_t(r)];
-    lastLookup_ = {row, line, before};
+    lastLookup_ = {row, line, first, last, before};
     const int limit = row == last ? maxRow_ + 1 : rows_[size_t(row - 1)] + 1;
     return {qMin(column, limit) + before, line + 1};
 }
@@ -221,22 +298,26 @@ TWordWrapPlugin::LinePos TWordWrapPlugin::DisplayToBufferPos(int column, int row
 int TWordWrapPlugin::rewrap(int index)
 {
     lastLookup_.row = 0;
-    if (index >= int(offsets_.size()))
+    if (index >= wrapped())
         return 0;   // not wrapped yet: one row as before
     std::vector<quint8> fresh;
     wrapLine(index, fresh);
     const int first = firstRowOf(index);
-    const int old = offsets_[size_t(index)] - first;
+    const int old = rowsOf(index);
     const int delta = int(fresh.size()) - old;
-    if (delta == 0) {
-        // Typing mostly keeps a line's row count: nothing after it moves.
-        std::copy(fresh.begin(), fresh.end(), rows_.begin() + first);
-        return 0;
+    // Typing mostly keeps a line's row count: then nothing after it moves.
+    const auto at = rows_.begin() + first;
+    if (delta <= 0) {
+        std::copy(fresh.begin(), fresh.end(), at);
+        rows_.erase(at + int(fresh.size()), at + old);
+    } else {
+        std::copy(fresh.begin(), fresh.begin() + old, at);
+        rows_.insert(at + old, fresh.begin() + old, fresh.end());
     }
-    rows_.erase(rows_.begin() + first, rows_.begin() + first + old);
-    rows_.insert(rows_.begin() + first, fresh.begin(), fresh.end());
-    if (delta != 0)
-        for (size_t i = size_t(index); i < offsets_.size(); ++i) offsets_[i] += delta;
+    if (delta == 0)
+        return 0;
+    setRows(index, int(fresh.size()));
+    for (size_t b = size_t(index >> StartShift) + 1; b < starts_.size(); ++b) starts_[b] += delta;
     return delta;
 }
 
@@ -245,24 +326,24 @@ int TWordWrapPlugin::LinesInserted(int index, int count)
     lastLookup_.row = 0;
     if (maxRow_ == 0)
         return 0;
-    if (index > int(offsets_.size()) || (index == int(offsets_.size()) && lineCount() > WrapSliceLines)) {
+    if (index > wrapped() || (index == wrapped() && lineCount() > WrapSliceLines)) {
         // After the wrapped lines: one row each until wrapped.
         return count;
     }
     const int base = firstRowOf(index);
-    offsets_.insert(offsets_.begin() + index, size_t(count), base);
-    int added = 0;
-    std::vector<quint8> fresh;
+    counts_.insert(counts_.begin() + index, size_t(count), quint8(0));
+    shiftTall(index, count);
+    std::vector<quint8> added, fresh;
     for (int k = 0; k < count; ++k) {
         wrapLine(index + k, fresh);
-        rows_.insert(rows_.begin() + base + added, fresh.begin(), fresh.end());
-        added += int(fresh.size());
-        offsets_[size_t(index + k)] = base + added;
+        added.insert(added.end(), fresh.begin(), fresh.end());
+        setRows(index + k, int(fresh.size()));
     }
-    for (size_t i = size_t(index + count); i < offsets_.size(); ++i) offsets_[i] += added;
+    rows_.insert(rows_.begin() + base, added.begin(), added.end());
+    rebuildStarts(index >> StartShift);
     if (lineCount() <= WrapSliceLines)
         wrapThrough(lineCount() - 1);
-    return added;
+    return int(added.size());
 }
 
 int TWordWrapPlugin::LinesDeleted(int index, int count)
@@ -270,15 +351,17 @@ int TWordWrapPlugin::LinesDeleted(int index, int count)
     lastLookup_.row = 0;
     if (maxRow_ == 0)
         return 0;
-    if (index >= int(offsets_.size()))
+    if (index >= wrapped())
         return count;   // lines not wrapped yet, one row each
-    const int beyond = qMax(0, index + count - int(offsets_.size()));
-    count = qMin(count, int(offsets_.size()) - index);
+    const int beyond = qMax(0, index + count - wrapped());
+    count = qMin(count, wrapped() - index);
     const int first = firstRowOf(index);
-    const int removed = offsets_[size_t(index + count - 1)] - first;
+    const int removed = rowsBetween(index, index + count);
     rows_.erase(rows_.begin() + first, rows_.begin() + first + removed);
-    offsets_.erase(offsets_.begin() + index, offsets_.begin() + index + count);
-    for (size_t i = size_t(index); i < offsets_.size(); ++i) offsets_[i] -= removed;
+    counts_.erase(counts_.begin() + index, counts_.begin() + index + count);
+    tall_.erase(tallAt(tall_, index), tallAt(tall_, index + count));
+    shiftTall(index, -count);
+    rebuildStarts(index >> StartShift);
     if (lineCount() <= WrapSliceLines)
         wrapThrough(lineCount() - 1);
     return removed + beyond;
@@ -289,7 +372,7 @@ int TWordWrapPlugin::LinesPut(int index, int count)
     if (maxRow_ == 0)
         return 0;
     int delta = 0;
-    for (int k = 0; k < count && index + k < int(offsets_.size()); ++k)
+    for (int k = 0; k < count && index + k < wrapped(); ++k)
         delta += rewrap(index + k);
     return delta;
 }
@@ -298,9 +381,10 @@ std::vector<int> TWordWrapPlugin::LineRows(int line) const
 {
     std::vector<int> rows;
     wrapThrough(line - 1);
-    if (line < 1 || line > int(offsets_.size()))
+    if (line < 1 || line > wrapped())
         return rows;
-    for (int r = firstRowOf(line - 1); r < offsets_[size_t(line - 1)]; ++r)
+    const int first = firstRowOf(line - 1);
+    for (int r = first; r < first + rowsOf(line - 1); ++r)
         rows.push_back(rows_[size_t(r)]);
     return rows;
 }

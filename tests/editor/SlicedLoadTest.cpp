@@ -143,6 +143,28 @@ TEST(SlicedLoadTest, ChangesAndWholeTextReadsFinishTheLoadFirst)
     }
 }
 
+TEST(SlicedLoadTest, AnObjectPutWhileLoadingStaysWithItsLineAndTheRestFollow)
+{
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i) text += "line " + QByteArray::number(i) + '\n';
+    TEditorStringList list;
+    beginLoad(list, text, 8, 64);
+    ASSERT_EQ(list.Count(), 1);
+    list.PutObject(0, 5);
+    list.FinishLoad();
+    ASSERT_EQ(list.Count(), 2000);
+    list.PutObject(1999, 8);
+    list.Exchange(0, 1999);
+    list.Insert(1000, "new");
+    list.Delete(1);
+    EXPECT_EQ(list.Get(0), "line 1999");
+    EXPECT_EQ(list.GetObject(0), 8u);
+    EXPECT_EQ(list.Get(1999), "line 0");
+    EXPECT_EQ(list.GetObject(1999), 5u);
+    for (int i = 1; i < 1999; ++i) ASSERT_EQ(list.GetObject(i), 0u) << i;
+    EXPECT_EQ(list.LineView(1).size(), 6) << "loaded lines start with their lengths";
+}
+
 TEST(SlicedLoadTest, ClearAndOtherLoadsAbandonIt)
 {
     TEditorStringList list;

@@ -316,6 +316,69 @@ TEST(TEditorStringList, AssignAndAddStringsCopyTextAndObjects)
     EXPECT_EQ(linesOf(list), QList<QByteArray>({"one", "two", "one", "two"}));
 }
 
+// Objects live apart from the line records once one is put: every structural change
+// must move them with their lines, checked against a plain list after each step.
+TEST(TEditorStringList, ObjectsFollowTheirLinesThroughEveryChange)
+{
+    TEditorStringList list;
+    QList<QPair<QByteArray, TLineObject>> model;
+    for (int k = 0; k < 6; ++k) {
+        list.Add(QByteArray::number(k));
+        model.append({QByteArray::number(k), 0});
+    }
+    auto check = [&](const char* step) {
+        ASSERT_EQ(list.Count(), model.size()) << step;
+        for (int k = 0; k < model.size(); ++k) {
+            EXPECT_EQ(list.Get(k), model[k].first) << step << " line " << k;
+            EXPECT_EQ(list.GetObject(k), model[k].second) << step << " line " << k;
+        }
+    };
+    list.PutObject(1, 11);
+    list.PutObject(4, 44);
+    list.PutObject(5, 55);
+    model[1].second = 11;
+    model[4].second = 44;
+    model[5].second = 55;
+    check("put");
+    list.Insert(2, "new");
+    model.insert(2, {"new", 0});
+    check("insert");
+    list.Put(5, "four");
+    model[5].first = "four";
+    check("put text");
+    list.InsertLines(1, 3);
+    for (int k = 0; k < 3; ++k) model.insert(1, {QByteArray(), 0});
+    check("insert lines");
+    list.Delete(0);
+    model.removeAt(0);
+    check("delete");
+    list.DeleteLines(1, 3);
+    model.remove(1, 3);
+    check("delete lines");
+    list.Exchange(0, 4);
+    std::swap(model[0], model[4]);
+    check("exchange");
+    list.AddStrings(QList<QByteArray>({"x", "y"}));
+    model.append({"x", 0});
+    model.append({"y", 0});
+    check("add strings");
+    list.AddStrings(list);
+    model.append(model);
+    check("add itself");
+    TEditorStringList copy;
+    copy.Add("old");
+    copy.PutObject(0, 99);
+    copy.Assign(list);
+    for (int k = 0; k < model.size(); ++k) EXPECT_EQ(copy.GetObject(k), model[k].second) << k;
+    list.LoadFromBytes("p\nq\n", QStringLiteral("bytes"));
+    model = {{"p", 0}, {"q", 0}};
+    check("load");
+    list.PutObject(1, 7);
+    list.Clear();
+    list.Add("again");
+    EXPECT_EQ(list.GetObject(0), 0u) << "a cleared list keeps no object";
+}
+
 TEST(TEditorStringList, CapacityGrowsByTheDocumentedSteps)
 {
     TEditorStringList list;
