@@ -122,6 +122,7 @@ struct Figures {
     // Line breaks and joins near the top once every line is wrapped and highlighted: the
     // first, and the median of 10.
     double firstLineBreakNearTopMs = 0, lineBreakNearTopMs = 0;
+    double gapRestMs = 0, gapStallMs = 0;   // the idle time before them, and its longest stall
     double scanSeconds = 0;
     bool scanFinished = false;
     double loadMs = 0, highlightMs = 0, paintMs = 0;
@@ -223,8 +224,14 @@ void Ours(benchmark::State& state)
         ours.scanFinished = engine.ScannedLines() >= engine.LineCount();
         ours.bytesPerLine = double(residentBytes() - rssBefore - QFileInfo(filePath()).size()) / double(fileLines);
 
-        // Lines opened and joined near the top move the map of every line after them.
+        // Lines opened and joined near the top move the map of every line after them. The
+        // caret rests there first, while the window is idle, as it does when a user goes
+        // somewhere to type.
         engine.SetCaretXY({1, 10});
+        QElapsedTimer rest;
+        rest.start();
+        ours.gapStallMs = longestStall([&] { return !engine.Lines().MoveGapToward(9, 0); }, 30);
+        ours.gapRestMs = rest.nsecsElapsed() / 1e6;
         times.clear();
         for (int k = 0; k < 10; ++k) {
             key.start();
@@ -358,6 +365,8 @@ int main(int argc, char** argv)
                 "ms", "under 2 ms");
     printFigure("worst keystroke at the end, highlight pending", ours.keystrokeMs, peer.keystrokeMs, "ms",
                 "under 2 ms");
+    std::printf("%-44s %10.3f %-6s (longest stall %.1f ms)\n", "  idle time at the top before the line breaks",
+                ours.gapRestMs, "ms", ours.gapStallMs);
     printFigure("first line break near the top", ours.firstLineBreakNearTopMs, peer.firstLineBreakNearTopMs, "ms",
                 "no goal");
     printFigure("median line break or join near the top", ours.lineBreakNearTopMs, peer.lineBreakNearTopMs, "ms",

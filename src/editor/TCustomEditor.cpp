@@ -178,7 +178,8 @@ void TCustomEditor::rescanAfterChange(int index, int mustScan)
 
 void TCustomEditor::reportPendingWork()
 {
-    if (OnScanPending && ((highlighter_ && scannedTo_ < lines_.Count()) || (wrap_ && wrap_->MapAhead(0))))
+    if (OnScanPending &&
+        ((highlighter_ && scannedTo_ < lines_.Count()) || (wrap_ && wrap_->MapAhead(0)) || gapAway(0)))
         OnScanPending(this);
 }
 
@@ -194,19 +195,28 @@ int TCustomEditor::scanOn(int budget, bool invalidate)
     return scannedTo_ - from;
 }
 
+bool TCustomEditor::gapAway(int records)
+{
+    // In a document of millions of lines the first line break far from the last edit
+    // would move most line records at once; moved ahead while idle, it moves few.
+    return lines_.Count() >= GapAheadLines && lines_.MoveGapToward(caret_.LineNumber - 1, records);
+}
+
 bool TCustomEditor::ScanAhead(int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
     bool wrapping = wrap_ && wrap_->MapAhead(0);
     const bool wrapped = wrapping;
+    bool moving = gapAway(0);
     while (!clock.hasExpired(milliseconds)) {
         const int scanned = scanOn(2000, true);
         if (wrapping) wrapping = wrap_->MapAhead(2000);
-        if (scanned == 0 && !wrapping) break;
+        if (moving) moving = gapAway(1 << 17);
+        if (scanned == 0 && !wrapping && !moving) break;
     }
     if (wrapped) updateScrollBars();   // rows were counted one a line until wrapped
-    return (highlighter_ && scannedTo_ < lines_.Count()) || wrapping;
+    return (highlighter_ && scannedTo_ < lines_.Count()) || wrapping || moving;
 }
 
 void TCustomEditor::EnsureScannedTo(int line)
@@ -712,6 +722,7 @@ void TCustomEditor::placeCaret(TBufferCoord p)
     caretPending_ = true;
     scrollBarsPending_ = true;
     statusChanged(changes);
+    if (changes & scCaretY) reportPendingWork();
 }
 
 void TCustomEditor::SetCaretInternal(TBufferCoord p)

@@ -307,10 +307,13 @@ public:
     // ScannedLines() lines are current, the others wait for ScanAhead. A document of up
     // to ScanSliceLines lines is always scanned whole at once.
     static constexpr int ScanSliceLines = 20000;
+    // Documents of this many lines have their spare line records moved to the caret's
+    // line while idle (see ScanAhead).
+    static constexpr int GapAheadLines = 1 << 20;
     int ScannedLines() const { return highlighter_ ? scannedTo_ : lines_.Count(); }
-    // Scans on for about the given time; returns whether lines remain to be scanned. The
-    // view calls it while idle after OnScanPending. Word wrap maps a large document
-    // lazily as well, and goes on here too.
+    // Scans on for about the given time; returns whether work remains. The view calls it
+    // while idle after OnScanPending. Word wrap maps a large document lazily as well, and
+    // goes on here too, as does moving the spare line records to the caret's line.
     bool ScanAhead(int milliseconds);
     // Scans up to the 1-based line when at most ScanSliceLines lines remain before it
     // (what a repaint is about to show); a line further on paints from the cleared state
@@ -388,6 +391,9 @@ private:
     void ensureCaretVisible(bool centre);
     void invalidateLines(int first, int last);
     bool belowWindow(int line) const;
+    // Moves the buffer's spare records up to `records` toward the caret's line in a large
+    // document; whether they are still away from it.
+    bool gapAway(int records);
     void invalidateGutterLines(int first, int last);
     void invalidateSelection();
     void invalidateAll();

@@ -226,6 +226,26 @@ void TEditorStringList::reallocate(int newCapacity)
     capacity_ = newCapacity;
 }
 
+bool TEditorStringList::MoveGapToward(int i, int records)
+{
+    if (load_)
+        return false;
+    i = qBound(0, i, count_);
+    if (i == gapStart_ || records <= 0)
+        return i != gapStart_;
+    if (capacity_ == count_) {
+        // With no spare record the gap may sit anywhere at no cost: at the end, growing
+        // moves nothing.
+        gapStart_ = count_;
+        reallocate(int(qMin<qint64>(qint64(count_) + qMax(count_ / 64, 64), INT32_MAX)));
+        if (i == gapStart_)
+            return false;
+    }
+    const int step = qMin(records, qAbs(i - gapStart_));
+    moveGap(i < gapStart_ ? gapStart_ - step : gapStart_ + step);
+    return i != gapStart_;
+}
+
 void TEditorStringList::SetCapacity(int capacity)
 {
     if (capacity < count_)

@@ -139,6 +139,13 @@ public:
     // A break is written after the last line and a loaded file's final break adds no line.
     bool TerminateLastLine() const { return true; }
 
+    // Moves the gap of spare line records up to `records` records toward line index i,
+    // where lines are likely to be inserted or deleted soon, so that such an edit then
+    // moves few records; makes a little spare room first when there is none. Changes
+    // nothing a reader sees. Returns whether the gap is still away from i (records 0 only
+    // tells). Does nothing while a load is open.
+    bool MoveGapToward(int i, int records);
+
     // --- tabs and the longest line --------------------------------------------------
     int TabWidth() const { return tabWidth_; }
     // Invalidates every line's cached expanded length.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -221,6 +222,43 @@ TEST(SlicedLoadTest, AFileThatShrankGivesWhatWasThere)
     list.FinishLoad();
     EXPECT_EQ(linesOf(list), (QList<QByteArray>{"one", "tw"}));
     EXPECT_EQ(list.LoadedFileBytes(), "one\ntw");
+}
+
+} // namespace
+
+namespace {
+
+// The spare records moved about between edits never change what the list holds, and
+// edits wherever they then are keep it in step with a plain list.
+TEST(GapAheadTest, MovingTheSpareRecordsKeepsTheLinesAndEditsStayExact)
+{
+    TEditorStringList list;
+    QByteArray text;
+    QList<QByteArray> model;
+    for (int i = 0; i < 3000; ++i) {
+        model << "line " + QByteArray::number(i);
+        text += model.back() + '\n';
+    }
+    list.LoadFromBytes(text, QStringLiteral("f"));
+    EXPECT_EQ(list.Capacity(), list.Count()) << "a load leaves no spare records";
+    EXPECT_TRUE(list.MoveGapToward(10, 0));
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        const int target = int(random() % (model.size() + 1));
+        while (list.MoveGapToward(target, 97)) {
+        }
+        ASSERT_EQ(linesOf(list), model) << "round " << round;
+        const int at = int(random() % model.size());
+        switch (round % 3) {
+        case 0: list.Insert(at, "new " + QByteArray::number(round)); model.insert(at, "new " + QByteArray::number(round)); break;
+        case 1: list.Delete(at); model.removeAt(at); break;
+        case 2: list.Put(at, "put"); model[at] = "put"; break;
+        }
+        ASSERT_EQ(linesOf(list), model) << "round " << round;
+    }
+    TEditorStringList loading;
+    beginLoad(loading, "a\nb\nc\n", 2, 1);
+    EXPECT_FALSE(loading.MoveGapToward(0, 10)) << "not while a load is open";
 }
 
 } // namespace
