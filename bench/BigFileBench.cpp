@@ -122,6 +122,7 @@ struct Figures {
     // Line breaks and joins near the top once every line is wrapped and highlighted: the
     // first, and the median of 10.
     double firstLineBreakNearTopMs = 0, lineBreakNearTopMs = 0;
+    double jumpToEndMs = 0;   // the caret to the last line at once after the load
     double gapRestMs = 0, gapStallMs = 0;   // the idle time before them, and its longest stall
     double scanSeconds = 0;
     bool scanFinished = false;
@@ -201,8 +202,11 @@ void Ours(benchmark::State& state)
         ours.wholeLoadMs = clock.nsecsElapsed() / 1e6;
 
         // Keystrokes at the end while the rest is still waiting to be highlighted.
+        QElapsedTimer jump;
+        jump.start();
         engine.SetCaretXY({1, engine.LineCount()});
         editor->viewport()->repaint();
+        ours.jumpToEndMs = jump.nsecsElapsed() / 1e6;
         QElapsedTimer key;
         std::vector<double> times;
         for (int k = 0; k < 50; ++k) {
@@ -361,6 +365,7 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.3f %-6s (rest highlighted in %.1f s%s; goal: under 50 ms)\n",
                 "longest event-loop stall while highlighting", ours.longestStallMs, "ms", ours.scanSeconds,
                 ours.scanFinished ? "" : ", not finished");
+    std::printf("%-44s %10.3f %-6s\n", "caret to the last line right after the load", ours.jumpToEndMs, "ms");
     printFigure("median keystroke at the end, highlight pending", ours.medianKeystrokeMs, peer.medianKeystrokeMs,
                 "ms", "under 2 ms");
     printFigure("worst keystroke at the end, highlight pending", ours.keystrokeMs, peer.keystrokeMs, "ms",
