@@ -123,6 +123,7 @@ struct Figures {
     // first, and the median of 10.
     double firstLineBreakNearTopMs = 0, lineBreakNearTopMs = 0;
     double jumpToEndMs = 0;   // the caret to the last line at once after the load
+    double keystrokeWhileLoadingMs = 0;   // the first keystroke right after the first paint
     double gapRestMs = 0, gapStallMs = 0;   // the idle time before them, and its longest stall
     double scanSeconds = 0;
     bool scanFinished = false;
@@ -246,6 +247,21 @@ void Ours(benchmark::State& state)
         ours.firstLineBreakNearTopMs = times.front();
         std::sort(times.begin(), times.end());
         ours.lineBreakNearTopMs = times[times.size() / 2];
+
+        // A keystroke right after the first paint, in a second window on the same file: an
+        // edit reads the rest of the file first.
+        {
+            TEditor early;
+            early.resize(WindowSize);
+            EncodedDocument earlyDocument(early.engine());
+            early.engine().SetWordWrap(true);
+            if (!earlyDocument.loadInSlices(filePath(), TLoadingBar::FirstSliceBytes))
+                qFatal("the file was not loaded in slices");
+            QElapsedTimer typed;
+            typed.start();
+            early.engine().RunCommand(ecChar, U'a');
+            ours.keystrokeWhileLoadingMs = typed.nsecsElapsed() / 1e6;
+        }
         QFile::remove(savedPath());
     }
     state.counters["first_paint_ms"] = ours.firstPaintMs;
@@ -365,6 +381,8 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.3f %-6s (rest highlighted in %.1f s%s; goal: under 50 ms)\n",
                 "longest event-loop stall while highlighting", ours.longestStallMs, "ms", ours.scanSeconds,
                 ours.scanFinished ? "" : ", not finished");
+    std::printf("%-44s %10.3f %-6s (it reads the rest of the file first)\n",
+                "keystroke right after the first paint", ours.keystrokeWhileLoadingMs, "ms");
     std::printf("%-44s %10.3f %-6s\n", "caret to the last line right after the load", ours.jumpToEndMs, "ms");
     printFigure("median keystroke at the end, highlight pending", ours.medianKeystrokeMs, peer.medianKeystrokeMs,
                 "ms", "under 2 ms");
