@@ -1063,8 +1063,10 @@ void TEditorStringList::updateExpansion(Rec& r) const
         flags |= TabsAbsent;
     } else {
         const QByteArrayView text(textOf(r), r.length);
-        const bool tabs = std::memchr(text.data(), '\t', size_t(text.size())) != nullptr;
-        if (!tabs && (!charset_ || IsAsciiWithoutTabs(text)))
+        // Most lines are ASCII without tabs: one pass tells, before any walk.
+        const bool plain = IsAsciiWithoutTabs(text);
+        const bool tabs = !plain && std::memchr(text.data(), '\t', size_t(text.size())) != nullptr;
+        if (plain || (!tabs && !charset_))
             r.expandedLength = r.length;
         else
             r.expandedLength = qint32(qMin<qint64>(expandedLength(text, tabWidth_, charset_), INT32_MAX));
