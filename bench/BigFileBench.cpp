@@ -248,8 +248,8 @@ void Ours(benchmark::State& state)
         std::sort(times.begin(), times.end());
         ours.lineBreakNearTopMs = times[times.size() / 2];
 
-        // A keystroke right after the first paint, in a second window on the same file: an
-        // edit reads the rest of the file first.
+        // A keystroke right after the first paint, in a second window on the same file, while
+        // the rest has yet to arrive.
         {
             TEditor early;
             early.resize(WindowSize);
@@ -381,8 +381,8 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.3f %-6s (rest highlighted in %.1f s%s; goal: under 50 ms)\n",
                 "longest event-loop stall while highlighting", ours.longestStallMs, "ms", ours.scanSeconds,
                 ours.scanFinished ? "" : ", not finished");
-    std::printf("%-44s %10.3f %-6s (it reads the rest of the file first)\n",
-                "keystroke right after the first paint", ours.keystrokeWhileLoadingMs, "ms");
+    std::printf("%-44s %10.3f %-6s (the document's first keystroke)\n", "keystroke right after the first paint",
+                ours.keystrokeWhileLoadingMs, "ms");
     std::printf("%-44s %10.3f %-6s\n", "caret to the last line right after the load", ours.jumpToEndMs, "ms");
     printFigure("median keystroke at the end, highlight pending", ours.medianKeystrokeMs, peer.medianKeystrokeMs,
                 "ms", "under 2 ms");

@@ -29,22 +29,19 @@ void TCustomEditor::UnregisterCommandHandler(const void* handlerId, void* handle
 }
 
 namespace {
-// Commands that stay within the lines shown so far and change no text: moves, scrolls,
-// modes, bookmarks (set on lines that are in), focus and help.
-bool WorksOnLoadedLines(TEditorCommand c)
+// Commands that reach for the end of the text or may need all of it.
+bool NeedsWholeText(TEditorCommand c)
 {
-    const TEditorCommand move = c > ecSelection && c <= ecSelGotoXY ? c - ecSelection : c;
-    return (move >= ecLeft && move <= ecPageBottom) || move == ecGotoXY || c == ecCopy ||
-           (c >= ecScrollUp && c <= ecScrollRight) || (c >= ecInsertMode && c <= ecLineSelect) ||
-           (c >= ecGotoMarker0 && c <= ecSetMarker9) || (c >= ecGotFocus && c <= ecContextHelp);
+    return c == ecEditorBottom || c == ecSelEditorBottom || c == ecSelectAll || c == ecMatchBracket ||
+           c == ecClearAll || c == ecAutoCompletion || c >= ecUserFirst;
 }
 } // namespace
 
 void TCustomEditor::RunCommand(TEditorCommand command, char32_t ch, void* data)
 {
-    // A file still loading is read in full first by anything that may reach past what is
-    // in or change the text: the end of the document, a search, an edit.
-    if (lines_.Loading() && command != ecNone && !WorksOnLoadedLines(command))
+    // While a file still loads, moves and edits act on the lines in; what reaches for the
+    // end or may need all of the text reads the rest first.
+    if (lines_.Loading() && NeedsWholeText(command))
         lines_.FinishLoad();
     if (command <= 1000) {
         if (OnProcessCommand) OnProcessCommand(this, command, ch, data);

@@ -212,6 +212,7 @@ void TEditorStringList::reallocate(int newCapacity)
         recs_ = nullptr;
         capacity_ = 0;
         gapStart_ = 0;
+        endSpare_ = 0;
         return;
     }
     if (newCapacity < capacity_)
@@ -221,6 +222,7 @@ void TEditorStringList::reallocate(int newCapacity)
     if (!grown)
         throw std::bad_alloc();
     recs_ = grown;
+    endSpare_ = 0;
     if (newCapacity > capacity_)
         std::memmove(recs_ + newCapacity - tail, recs_ + capacity_ - tail, sizeof(Rec) * tail);
     capacity_ = newCapacity;
@@ -349,6 +351,9 @@ void TEditorStringList::assignText(Rec& r, QByteArrayView s)
 
 void TEditorStringList::compactIfWasteful()
 {
+    // The first block is the file's buffer, still being read into.
+    if (load_)
+        return;
     qint64 used = 0;
     for (const Block& b : std::as_const(blocks_)) used += b.used;
     if (garbage_ < MinGarbageToCompact || garbage_ * 2 < used) {
@@ -386,6 +391,7 @@ void TEditorStringList::clearStorage()
     std::free(recs_);
     recs_ = nullptr;
     count_ = capacity_ = gapStart_ = 0;
+    endSpare_ = 0;
     blocks_.clear();
     garbage_ = 0;
     objects_.reset();
@@ -421,13 +427,13 @@ QByteArrayView TEditorStringList::LineView(int i) const
 
 void TEditorStringList::Put(int i, QByteArrayView s)
 {
-    settleLoad();
     if ((count_ == 0 && i == 0) || i == count_) {
         Add(s);
         return;
     }
     checkIndex(i, count_ - 1);
     UpdateGuard update(*this);
+    if (load_) loadEdited_ = true;
     Rec& r = rec(i);
     if (observer_) observer_->linePutting(i, LineView(i), s);
     assignText(r, s);
@@ -448,9 +454,9 @@ int TEditorStringList::Add(QByteArrayView s)
 
 void TEditorStringList::Insert(int i, QByteArrayView s)
 {
-    settleLoad();
     checkIndex(i, count_);
     UpdateGuard update(*this);
+    if (load_) loadEdited_ = true;
     growForOne();
     Rec r = Rec::fresh();
     assignText(r, s);
@@ -465,9 +471,9 @@ void TEditorStringList::InsertLines(int i, int n)
 {
     if (n <= 0)
         return;
-    settleLoad();
     checkIndex(i, count_);
     UpdateGuard update(*this);
+    if (load_) loadEdited_ = true;
     if (qint64(count_) + n > INT32_MAX)
         throw EEditorStringList(QStringLiteral("Too many lines"));
     // Geometric growth: a block of lines opened again and again (pasting) must not move
@@ -490,10 +496,10 @@ void TEditorStringList::DeleteLines(int i, int n)
 {
     if (n <= 0)
         return;
-    settleLoad();
     checkIndex(i, count_ - 1);
     n = qMin(n, count_ - i);
     UpdateGuard update(*this);
+    if (load_) loadEdited_ = true;
     moveGap(i);
     for (int k = 0; k < n; ++k)
         releaseText(rec(i + k));
@@ -525,10 +531,10 @@ void TEditorStringList::lineChanged(int i)
 
 void TEditorStringList::Exchange(int i, int j)
 {
-    settleLoad();
     checkIndex(i, count_ - 1);
     checkIndex(j, count_ - 1);
     UpdateGuard update(*this);
+    if (load_) loadEdited_ = true;
     std::swap(rec(i), rec(j));
     if (objects_)
         std::swap((*objects_)[size_t(i)], (*objects_)[size_t(j)]);
@@ -558,7 +564,6 @@ TLineObject TEditorStringList::GetObject(int i) const
 
 void TEditorStringList::PutObject(int i, TLineObject object)
 {
-    settleLoad();
     checkIndex(i, count_ - 1);
     if (!objects_ && object == 0)
         return;
@@ -844,6 +849,8 @@ void TEditorStringList::BeginLoad(std::unique_ptr<IEditorLoadSource> source, qin
     observer_ = observer;
     recs_ = recs;
     capacity_ = reserve;
+    endSpare_ = 0;
+    loadEdited_ = false;
     blocks_.append(std::move(block));
     load_ = std::move(load);
     lineBreak_ = LineBreakStyle::CrLf;
@@ -930,7 +937,6 @@ void TEditorStringList::addLoadedLines(bool last)
         --limit;
     if (limit <= load.indexed && !(last && limit > load.indexed))
         return;
-    moveGap(count_);
     const int first = count_;
     const qint64 base = load.indexed;
     qint64 lineBytes = 0;
@@ -952,17 +958,12 @@ void TEditorStringList::addLoadedLines(bool last)
     seen = scanLines(load.data + base, limit - base, [&](qint64 start, qint64 end) {
         if (end - start > INT32_MAX)
             throw EFileError(QStringLiteral("%1 has a line longer than 2 GB, which cannot be edited.").arg(load.name));
-        if (count_ == capacity_) {
-            if (capacity_ == INT32_MAX)
-                throw EFileError(QStringLiteral("%1 has too many lines to be edited.").arg(load.name));
-            reallocate(int(qMin<qint64>(qint64(capacity_) + capacity_ / 2 + 64, INT32_MAX)));
-            AdviseHugePages(recs_, sizeof(Rec) * size_t(capacity_));
-        }
-        Rec& r = recs_[count_];
+        if (count_ == INT32_MAX)
+            throw EFileError(QStringLiteral("%1 has too many lines to be edited.").arg(load.name));
+        Rec& r = arrivingRecord();
         r = fresh;
         r.setLocation(quint64(base + start));
         r.length = qint32(end - start);
-        gapStart_ = ++count_;
         lineBytes += end - start;
     }, last);
     } catch (...) {
@@ -979,6 +980,36 @@ void TEditorStringList::addLoadedLines(bool last)
     report();
 }
 
+TEditorStringList::Rec& TEditorStringList::arrivingRecord()
+{
+    // Arriving lines follow the last line wherever the gap is. At the end, the gap takes
+    // them; elsewhere (an edit during the load) they go after the tail, where the array
+    // grows without moving it, so that no slice moves the records past the edit.
+    if (gapStart_ == count_) {
+        if (count_ == capacity_) {
+            reallocate(int(qMin<qint64>(qint64(capacity_) + capacity_ / 2 + 64, INT32_MAX)));
+            AdviseHugePages(recs_, sizeof(Rec) * size_t(capacity_));
+        }
+        gapStart_ = ++count_;
+        return recs_[count_ - 1];
+    }
+    if (endSpare_ == 0) {
+        const int spare = int(qMin<qint64>(qMax(capacity_ / 8, 4096), qint64(INT32_MAX) - capacity_));
+        if (spare <= 0)
+            throw std::bad_alloc();
+        Rec* grown = static_cast<Rec*>(std::realloc(recs_, sizeof(Rec) * (size_t(capacity_) + size_t(spare))));
+        if (!grown)
+            throw std::bad_alloc();
+        recs_ = grown;
+        AdviseHugePages(recs_, sizeof(Rec) * (size_t(capacity_) + size_t(spare)));
+        endSpare_ = spare;
+    }
+    // One more line and one more record: the gap keeps its size and place.
+    --endSpare_;
+    ++count_;
+    return recs_[capacity_++];
+}
+
 void TEditorStringList::endLoad(const QString& error)
 {
     std::unique_ptr<SlicedLoad> load = std::move(load_);
@@ -986,9 +1017,11 @@ void TEditorStringList::endLoad(const QString& error)
         blocks_.front().bytes.truncate(load->got);   // a file that shrank: the block holds what was read
         blocks_.front().used = load->got;
     }
-    // Gives back what the estimate of the line count reserved.
-    if (count_ < capacity_)
+    // Gives back what the estimate of the line count reserved, when that moves nothing.
+    if (gapStart_ == count_ && count_ < capacity_)
         reallocate(count_);
+    else if (endSpare_ > 0)
+        reallocate(capacity_);
     if (OnLoadFinished) OnLoadFinished(this, error);
 }
 

@@ -114,12 +114,14 @@ public:
     // that shrank gives what was there), after the last line is added; OnLoadFinished then
     // reports it, with an empty error.
     //
-    // While a load is open the lines read so far can be read, shown and given ranges, and
-    // anything that changes the text or reads all of it (Put, Insert, Delete, Exchange,
-    // AddStrings, PutObject, Text, saving) first finishes the load; Clear and every other
+    // While a load is open the lines read so far can be read, shown, given ranges and
+    // edited (Put, Insert, Delete, Exchange, PutObject: an insertion after the last line
+    // read stays before the lines still to come). What reaches for the end or reads all of
+    // it (Add, AddStrings, Text, saving) first finishes the load; Clear and every other
     // load abandon it. Arriving lines are reported as OnLinesInserted at the end; the
-    // observer hears only textLoaded, when the load begins. A failing read ends the load
-    // with the lines complete so far, reports its message to OnLoadFinished and throws
+    // observer hears textLoaded when the load begins, and then only the edits, so that
+    // replaying them on the whole file gives the text. A failing read ends the load with
+    // the lines complete so far, reports its message to OnLoadFinished and throws
     // EFileError. BeginLoad itself changes nothing when the first read fails.
     void BeginLoad(std::unique_ptr<IEditorLoadSource> source, qint64 size, qint64 first, const QString& name);
     // Returns true once the load has ended (at once when none is open).
@@ -129,6 +131,9 @@ public:
     // Bytes read and expected by the open load; both 0 when none is open.
     qint64 LoadedBytes() const;
     qint64 LoadSize() const;
+    // Whether a line changed while the last load in slices was open (its first block then
+    // no longer holds only the file's bytes).
+    bool EditedWhileLoading() const { return loadEdited_; }
     // The bytes the last load in slices read, shared without a copy; what the file held
     // only until the first change of a line, so it is meant for OnLoadFinished.
     QByteArray LoadedFileBytes() const;
@@ -222,6 +227,7 @@ private:
     static bool readSlice(SlicedLoad& load, qint64 bytes);
     void addLoadedLines(bool last);
     void endLoad(const QString& error);
+    Rec& arrivingRecord();
     void failLoad(const QString& error);
     // Finishes an open load before the text changes or is read whole.
     void settleLoad() const;
@@ -252,6 +258,10 @@ private:
     bool destroying_ = false;
     IEditorBufferObserver* observer_ = nullptr;
     std::unique_ptr<SlicedLoad> load_;
+    // Records allocated after the last one while a load goes on past an edit (beyond
+    // capacity_, which with the gap stays count_ plus the gap's size).
+    int endSpare_ = 0;
+    bool loadEdited_ = false;
     // The owners' objects, one per line, kept in step with every insertion, deletion and
     // exchange of lines; none until a non-zero object is put, since few owners use them.
     std::unique_ptr<std::vector<TLineObject>> objects_;

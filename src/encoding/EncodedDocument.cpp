@@ -329,9 +329,15 @@ void EncodedDocument::slicesEnded(const QString& error)
     if (error.isEmpty()) {
         // As DecodeFile decides; a sequence cut off by the end of the file is not UTF-8.
         const bool valid = scan->bytes.validUtf8 && scan->cut == 0;
-        encoding_ = valid ? DocumentEncoding::utf8() : AnsiCodePage();
-        notice_ = scan->bytes.nul ? FileNotice::Binary : valid ? FileNotice::None : FileNotice::NotUtf8;
-        if (notice_ != FileNotice::None) {
+        // Text typed while the file loaded is UTF-8: the document stays so, its other
+        // bytes kept as they are, and the file's bytes are no longer all there is to keep.
+        const bool edited = editor_.Lines().EditedWhileLoading();
+        encoding_ = valid || edited ? DocumentEncoding::utf8() : AnsiCodePage();
+        notice_ = scan->bytes.nul ? FileNotice::Binary
+                  : valid         ? FileNotice::None
+                  : edited        ? FileNotice::InvalidUtf8
+                                  : FileNotice::NotUtf8;
+        if (notice_ != FileNotice::None && !edited) {
             const QByteArray bytes = editor_.Lines().LoadedFileBytes();
             if (!LineBreaksSurviveSaving(bytes))
                 original_ = bytes;

@@ -125,6 +125,8 @@ void DocumentJournal::takeSnapshot(const JournalState& state)
 {
     if (!lines_)
         return;
+    // A snapshot is the whole text: a file still loading is read in full first.
+    lines_->FinishLoad();
     if (!file_)
         file_ = writer_.newFile();
     QByteArray records;

@@ -150,7 +150,8 @@ TFrameForm::TFrameForm(UserDialogs* dialogs, QWidget* parent)
             "actProxySettings", "actClose", "actCloseAll", "actExit", "actReload", "actCopy", "actFindFiles",
             "actProperties", "actHEX", "actPrinterSetup", "actPageSetup", "actOptions", "actOptionsToolbar",
             "actNext", "actPrev", "actTile", "actCascade", "actArrangeIcons", "actHelp", "actHomepage",
-            "actSupportMail", "actAbout", "actWordWrap", "actColumnMode"};
+            "actSupportMail", "actAbout", "actWordWrap", "actColumnMode", "actUndo", "actRedo", "actCut",
+            "actPaste", "actDelete", "actSelectLine", "actDuplicateLine", "actDeleteLine"};
         if (loadedLinesSuffice.contains(name) || name.startsWith(QLatin1String("actView")))
             return true;
         return documentCommands_->settleLoad(ActiveDocument());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 namespace {
@@ -111,7 +112,7 @@ TEST(SlicedLoadTest, LinesArriveAtTheEndAsInsertionsWhileTheObserverHearsOneLoad
     list.SetObserver(nullptr);
 }
 
-TEST(SlicedLoadTest, ChangesAndWholeTextReadsFinishTheLoadFirst)
+TEST(SlicedLoadTest, EditsActOnTheLinesInAndTheRestArrivesAfterThem)
 {
     const QByteArray text = "first\nsecond\nthird\nfourth\n";
     using Step = std::function<void(TEditorStringList&)>;
@@ -121,10 +122,34 @@ TEST(SlicedLoadTest, ChangesAndWholeTextReadsFinishTheLoadFirst)
         QList<QByteArray> lines;
     } cases[] = {
         {"put", [](TEditorStringList& l) { l.Put(0, "changed"); }, {"changed", "second", "third", "fourth"}},
-        {"insert", [](TEditorStringList& l) { l.Insert(1, "new"); }, {"first", "new", "second", "third", "fourth"}},
-        {"add", [](TEditorStringList& l) { l.Add("added"); }, {"first", "second", "third", "fourth", "added"}},
+        {"insert", [](TEditorStringList& l) { l.Insert(0, "new"); }, {"new", "first", "second", "third", "fourth"}},
+        {"insert after the last line in", [](TEditorStringList& l) { l.Insert(1, "typed"); },
+         {"first", "typed", "second", "third", "fourth"}},
         {"delete", [](TEditorStringList& l) { l.Delete(0); }, {"second", "third", "fourth"}},
-        {"exchange", [](TEditorStringList& l) { l.Exchange(0, 1); }, {"second", "first", "third", "fourth"}},
+        {"insert lines", [](TEditorStringList& l) { l.InsertLines(0, 2); }, {"", "", "first", "second", "third", "fourth"}},
+    };
+    for (const auto& c : cases) {
+        TEditorStringList list;
+        beginLoad(list, text, 8, 2);   // "first\nse": one line in
+        ASSERT_EQ(list.Count(), 1) << c.name;
+        c.step(list);
+        EXPECT_TRUE(list.Loading()) << c.name;
+        EXPECT_TRUE(list.EditedWhileLoading()) << c.name;
+        list.FinishLoad();
+        EXPECT_EQ(linesOf(list), c.lines) << c.name;
+    }
+}
+
+TEST(SlicedLoadTest, WhatReachesForTheEndOrReadsItAllFinishesTheLoadFirst)
+{
+    const QByteArray text = "first\nsecond\nthird\nfourth\n";
+    using Step = std::function<void(TEditorStringList&)>;
+    const struct {
+        const char* name;
+        Step step;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"add", [](TEditorStringList& l) { l.Add("added"); }, {"first", "second", "third", "fourth", "added"}},
         {"text", [](TEditorStringList& l) { EXPECT_EQ(l.Text(), "first\r\nsecond\r\nthird\r\nfourth"); },
          {"first", "second", "third", "fourth"}},
         {"save", [](TEditorStringList& l) {
@@ -136,7 +161,7 @@ TEST(SlicedLoadTest, ChangesAndWholeTextReadsFinishTheLoadFirst)
     };
     for (const auto& c : cases) {
         TEditorStringList list;
-        beginLoad(list, text, 8, 2);   // "first\nse": one line in
+        beginLoad(list, text, 8, 2);
         ASSERT_EQ(list.Count(), 1) << c.name;
         c.step(list);
         EXPECT_FALSE(list.Loading()) << c.name;
@@ -144,26 +169,82 @@ TEST(SlicedLoadTest, ChangesAndWholeTextReadsFinishTheLoadFirst)
     }
 }
 
-TEST(SlicedLoadTest, AnObjectPutWhileLoadingStaysWithItsLineAndTheRestFollow)
+// Replays what the observer hears on a copy of the whole file, as crash recovery does.
+struct ReplayingObserver : IEditorBufferObserver {
+    QList<QByteArray> lines;
+    const TEditorStringList* list = nullptr;
+    void linePutting(int i, QByteArrayView, QByteArrayView text) override { lines[i] = text.toByteArray(); }
+    void linesInserted(int i, int n) override
+    {
+        for (int k = 0; k < n; ++k) lines.insert(i + k, list->Get(i + k));
+    }
+    void linesDeleted(int i, int n) override { lines.remove(i, n); }
+    void linesExchanged(int a, int b) override { lines.swapItemsAt(a, b); }
+    void linesCleared() override { lines.clear(); }
+    void textLoaded() override {}
+};
+
+// Edits anywhere among the lines in, with slices arriving between them: the list always
+// equals a plain list given the same edits, and the edits the observer heard, replayed on
+// the whole file, give the final text.
+TEST(SlicedLoadTest, EditsBetweenSlicesKeepTheListExactAndReplayable)
 {
     QByteArray text;
-    for (int i = 0; i < 2000; ++i) text += "line " + QByteArray::number(i) + '\n';
-    TEditorStringList list;
-    beginLoad(list, text, 8, 64);
-    ASSERT_EQ(list.Count(), 1);
-    list.PutObject(0, 5);
-    list.FinishLoad();
-    ASSERT_EQ(list.Count(), 2000);
-    list.PutObject(1999, 8);
-    list.Exchange(0, 1999);
-    list.Insert(1000, "new");
-    list.Delete(1);
-    EXPECT_EQ(list.Get(0), "line 1999");
-    EXPECT_EQ(list.GetObject(0), 8u);
-    EXPECT_EQ(list.Get(1999), "line 0");
-    EXPECT_EQ(list.GetObject(1999), 5u);
-    for (int i = 1; i < 1999; ++i) ASSERT_EQ(list.GetObject(i), 0u) << i;
-    EXPECT_EQ(list.LineView(1).size(), 6) << "loaded lines start with their lengths";
+    QList<QByteArray> file;
+    for (int i = 0; i < 20000; ++i) {
+        file << "line " + QByteArray::number(i);
+        text += file.back() + '\n';
+    }
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TEditorStringList list;
+        ReplayingObserver replay;
+        replay.lines = file;
+        replay.list = &list;
+        list.SetObserver(&replay);
+        QList<QByteArray> model;
+        int arrived = 0;
+        bool slicing = true;
+        list.OnLinesInserted = [&](TEditorStringList* l, int i, int n) {
+            if (slicing) {   // lines arriving, always after the last one
+                EXPECT_EQ(i + n, l->Count());
+                model.append(file.mid(arrived, n));
+                arrived += n;
+            }
+        };
+        std::mt19937 random(seed);
+        beginLoad(list, text, 3000, 977);
+        slicing = false;
+        int edits = 0;
+        while (list.Loading()) {
+            for (int k = int(random() % 4); k > 0 && !model.isEmpty(); --k, ++edits) {
+                const int at = int(random() % model.size());
+                switch (random() % 5) {
+                case 0: list.Put(at, "put " + QByteArray::number(edits)); model[at] = "put " + QByteArray::number(edits); break;
+                case 1: list.Insert(at, "ins " + QByteArray::number(edits)); model.insert(at, "ins " + QByteArray::number(edits)); break;
+                case 2: list.Delete(at); model.removeAt(at); break;
+                case 3: {
+                    const int other = int(random() % model.size());
+                    list.Exchange(at, other);
+                    model.swapItemsAt(at, other);
+                    break;
+                }
+                case 4: list.Insert(model.size(), "end " + QByteArray::number(edits)); model.append("end " + QByteArray::number(edits)); break;
+                }
+            }
+            ASSERT_EQ(list.Count(), model.size());
+            slicing = true;
+            list.ContinueLoad(random() % 5000 + 1);
+            slicing = false;
+        }
+        ASSERT_EQ(arrived, file.size()) << "seed " << seed;
+        EXPECT_GT(edits, 100);
+        EXPECT_EQ(linesOf(list), model) << "seed " << seed;
+        EXPECT_EQ(replay.lines, model) << "seed " << seed;
+        list.Insert(0, "after");   // and the list goes on as any other
+        model.insert(0, "after");
+        EXPECT_EQ(linesOf(list), model);
+        list.SetObserver(nullptr);
+    }
 }
 
 TEST(SlicedLoadTest, ClearAndOtherLoadsAbandonIt)

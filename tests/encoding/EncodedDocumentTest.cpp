@@ -305,3 +305,28 @@ TEST_F(EncodedDocumentTest, AFileWithAByteOrderMarkIsNotLoadedInSlices)
 }
 
 } // namespace
+
+namespace {
+
+// Text typed while a file that is not UTF-8 loads is UTF-8: the document stays UTF-8,
+// says some bytes are not, and saves the typed text and the file's other bytes as they are.
+TEST_F(EncodedDocumentTest, TypingWhileAFileLoadsKeepsTheTypedTextWhateverTheRestHolds)
+{
+    QByteArray filler;
+    for (int i = 0; i < 200; ++i) filler += "line " + QByteArray::number(i) + "\n";
+    const QByteArray bytes = filler + "caf\xE9 late\n";
+    const QString path = file("late.txt", bytes);
+    ASSERT_TRUE(document.loadInSlices(path, 64));
+    editor.SetCaretXY({1, 1});
+    editor.SetSelectedText("\xE2\x82\xAC");
+    ASSERT_TRUE(editor.Lines().Loading());
+
+    while (!editor.Lines().ContinueLoad(100)) {
+    }
+
+    EXPECT_EQ(document.encoding(), DocumentEncoding::utf8());
+    EXPECT_EQ(document.notice(), FileNotice::InvalidUtf8);
+    EXPECT_EQ(saved(path), "\xE2\x82\xAC" + bytes);
+}
+
+} // namespace
