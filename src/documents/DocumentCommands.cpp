@@ -191,14 +191,23 @@ void DocumentCommands::readOn(TEditForm& form)
 {
     auto* bar = new TLoadingBar(form);
     const QPointer<TEditForm> alive(&form);
-    // Nothing of the document can be lost here: it cannot change before its load ends.
-    auto close = [this, alive] {
-        if (alive) closeDocument(alive);
-    };
-    connect(bar, &TLoadingBar::cancelled, this, close);
-    connect(bar, &TLoadingBar::failed, this, [this, close](const QString& message) {
+    // A document typed into asks to be saved as it closes, and a save reads the rest first;
+    // one that stays open goes on loading.
+    connect(bar, &TLoadingBar::cancelled, this, [this, alive] {
+        if (alive && !closeDocument(alive) && alive && alive->engine().Lines().Loading())
+            readOn(*alive);
+    });
+    connect(bar, &TLoadingBar::failed, this, [this, alive](const QString& message) {
+        if (alive && alive->engine().Modified()) {
+            // The changes stay, but a save over the file must not cut off the lines that
+            // could not be read: the document lets go of its file.
+            alive->SetDocumentFileName(TEditForm::Untitled);
+            frame_.dialogs().error(&frame_, message + QStringLiteral("\nThe document keeps the lines read and your "
+                                                                     "changes. Save it under another name."));
+            return;
+        }
         frame_.dialogs().error(&frame_, message);
-        close();
+        if (alive) closeDocument(alive);
     });
 }
 
