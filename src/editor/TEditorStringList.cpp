@@ -428,7 +428,9 @@ QByteArrayView TEditorStringList::LineView(int i) const
 void TEditorStringList::Put(int i, QByteArrayView s)
 {
     if ((count_ == 0 && i == 0) || i == count_) {
-        Add(s);
+        // While a file loads, a line put after the lines in comes before those to come.
+        if (load_) Insert(i, s);
+        else Add(s);
         return;
     }
     checkIndex(i, count_ - 1);

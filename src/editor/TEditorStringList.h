@@ -64,7 +64,7 @@ public:
     // The same without copying; valid until the next change.
     QByteArrayView LineView(int i) const;
     // Replaces line i (keeping its range and object). Put(Count(), s) and Put(0, s) on
-    // an empty buffer append instead.
+    // an empty buffer append instead (while a file loads, after the lines in).
     void Put(int i, QByteArrayView s);
     int Add(QByteArrayView s);
     void Insert(int i, QByteArrayView s);

@@ -125,6 +125,10 @@ TEST(SlicedLoadTest, EditsActOnTheLinesInAndTheRestArrivesAfterThem)
         {"insert", [](TEditorStringList& l) { l.Insert(0, "new"); }, {"new", "first", "second", "third", "fourth"}},
         {"insert after the last line in", [](TEditorStringList& l) { l.Insert(1, "typed"); },
          {"first", "typed", "second", "third", "fourth"}},
+        {"put after the last line in", [](TEditorStringList& l) { l.Put(1, "typed"); },
+         {"first", "typed", "second", "third", "fourth"}},
+        {"put into a list emptied", [](TEditorStringList& l) { l.Delete(0); l.Put(0, "typed"); },
+         {"typed", "second", "third", "fourth"}},
         {"delete", [](TEditorStringList& l) { l.Delete(0); }, {"second", "third", "fourth"}},
         {"insert lines", [](TEditorStringList& l) { l.InsertLines(0, 2); }, {"", "", "first", "second", "third", "fourth"}},
     };
