@@ -69,6 +69,11 @@ constexpr qint64 MinBlockSize = 1 << 20;
 constexpr qint64 MinGarbageToCompact = 1 << 20;
 constexpr int MaxBlocks = 1 << 15;
 
+QString notEnoughMemory(const QString& name)
+{
+    return QStringLiteral("Not enough memory to open \"%1\".").arg(name);
+}
+
 [[noreturn]] void throwIndex(int i)
 {
     throw EEditorStringList(QStringLiteral("Invalid stringlist index %1").arg(i));
@@ -648,20 +653,7 @@ void TEditorStringList::loadBytes(QByteArray data, const QString& source, bool l
         capacity = count;
     }
     // A load reports itself once, at the end, instead of as a clearing and an insertion.
-    IEditorBufferObserver* const observer = observer_;
-    if (loading) observer_ = nullptr;
-    try {
-        Clear();
-    } catch (...) {
-        observer_ = observer;
-        std::free(recs);
-        throw;
-    }
-    observer_ = observer;
-    recs_ = recs;
-    capacity_ = capacity;
-    count_ = count;
-    gapStart_ = count;
+    adoptRecords(recs, capacity, count, loading);
     blocks_.clear();
     garbage_ = 0;
     objects_.reset();
@@ -776,7 +768,7 @@ void TEditorStringList::LoadFromFile(const QString& fileName)
         // was there when it was opened.
         data.truncate(got);
     } catch (const std::bad_alloc&) {
-        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(fileName));
+        throw EFileError(notEnoughMemory(fileName));
     }
     UpdateGuard update(*this);
     loadBytes(std::move(data), fileName, true);
@@ -814,6 +806,40 @@ bool TEditorStringList::readSlice(SlicedLoad& load, qint64 bytes)
     return load.atEnd;
 }
 
+template <typename Step>
+void TEditorStringList::loadStep(Step step)
+{
+    try {
+        step();
+    } catch (const ENorvelError& e) {
+        failLoad(e.message());
+        throw;
+    } catch (const std::bad_alloc&) {
+        const QString message = notEnoughMemory(load_ ? load_->name : QString());
+        failLoad(message);
+        throw EFileError(message);
+    }
+}
+
+void TEditorStringList::adoptRecords(Rec* recs, int capacity, int count, bool quietly)
+{
+    IEditorBufferObserver* const observer = observer_;
+    if (quietly) observer_ = nullptr;
+    try {
+        Clear();
+    } catch (...) {
+        observer_ = observer;
+        std::free(recs);
+        throw;
+    }
+    observer_ = observer;
+    recs_ = recs;
+    capacity_ = capacity;
+    count_ = count;
+    gapStart_ = count;
+    endSpare_ = 0;
+}
+
 void TEditorStringList::BeginLoad(std::unique_ptr<IEditorLoadSource> source, qint64 size, qint64 first,
                                   const QString& name)
 {
@@ -825,7 +851,7 @@ void TEditorStringList::BeginLoad(std::unique_ptr<IEditorLoadSource> source, qin
     try {
         block.bytes = QByteArray(load->size, Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
-        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(name));
+        throw EFileError(notEnoughMemory(name));
     }
     AdviseHugePages(block.bytes.data(), size_t(load->size));
     load->data = block.bytes.data();
@@ -835,48 +861,29 @@ void TEditorStringList::BeginLoad(std::unique_ptr<IEditorLoadSource> source, qin
     const int reserve = int(qMin<qint64>(load->size / 32 + 64, INT32_MAX));
     Rec* recs = static_cast<Rec*>(std::malloc(sizeof(Rec) * size_t(reserve)));
     if (!recs)
-        throw EFileError(QStringLiteral("Not enough memory to open \"%1\".").arg(name));
+        throw EFileError(notEnoughMemory(name));
     AdviseHugePages(recs, sizeof(Rec) * size_t(reserve));
 
     UpdateGuard update(*this);
-    IEditorBufferObserver* const observer = observer_;
-    observer_ = nullptr;
-    try {
-        Clear();
-    } catch (...) {
-        observer_ = observer;
-        std::free(recs);
-        throw;
-    }
-    observer_ = observer;
-    recs_ = recs;
-    capacity_ = reserve;
-    endSpare_ = 0;
+    adoptRecords(recs, reserve, 0, true);
     loadEdited_ = false;
     blocks_.append(std::move(block));
     load_ = std::move(load);
     lineBreak_ = LineBreakStyle::CrLf;
     if (observer_) observer_->textLoaded();
-    try {
+    loadStep([this] {
         addLoadedLines(load_->atEnd);
-    } catch (const ENorvelError& e) {
-        failLoad(e.message());
-        throw;
-    } catch (const std::bad_alloc&) {
-        const QString message = QStringLiteral("Not enough memory to open \"%1\".").arg(load_->name);
-        failLoad(message);
-        throw EFileError(message);
-    }
-    if (load_->atEnd)
-        endLoad({});
+        if (load_->atEnd)
+            endLoad({});
+    });
 }
 
 bool TEditorStringList::ContinueLoad(qint64 bytes)
 {
     if (!load_)
         return true;
-    try {
-        bool last = false;
+    bool last = false;
+    loadStep([&] {
         try {
             last = readSlice(*load_, bytes);
         } catch (const ENorvelError&) {
@@ -891,15 +898,8 @@ bool TEditorStringList::ContinueLoad(qint64 bytes)
         }
         if (last)
             endLoad({});
-        return last;
-    } catch (const ENorvelError& e) {
-        failLoad(e.message());
-        throw;
-    } catch (const std::bad_alloc&) {
-        const QString message = QStringLiteral("Not enough memory to open \"%1\".").arg(load_->name);
-        failLoad(message);
-        throw EFileError(message);
-    }
+    });
+    return last;
 }
 
 void TEditorStringList::FinishLoad()

@@ -228,6 +228,13 @@ private:
     void addLoadedLines(bool last);
     void endLoad(const QString& error);
     Rec& arrivingRecord();
+    // Runs a step of a load in slices; a failure ends the load and is thrown as EFileError.
+    template <typename Step>
+    void loadStep(Step step);
+    // Clears the list (quietly: without telling the observer) and takes recs, capacity
+    // records of which the first count are in use, as its records; frees recs if
+    // clearing throws.
+    void adoptRecords(Rec* recs, int capacity, int count, bool quietly);
     void failLoad(const QString& error);
     // Finishes an open load before the text changes or is read whole.
     void settleLoad() const;

@@ -303,14 +303,7 @@ bool EncodedDocument::loadInSlices(const QString& fileName, qint64 first)
     sliceScan_.reset();
     sliceError_.clear();
     editor_.Lines().BeginLoad(std::move(source), size, first, fileName);
-    encoding_ = DocumentEncoding::utf8();
-    editor_.SetCharacterSet(encoding_.charset());
-    chosen_.reset();
-    lastCodePage_.reset();
-    notice_ = FileNotice::None;
-    original_ = QByteArray();
-    decodeLossLine_ = 0;
-    steps_.clear();
+    clearState();
     editor_.ClearUndo();
     editor_.SetCaretXY({1, 1});
     editor_.SetModified(false);
@@ -375,6 +368,12 @@ void EncodedDocument::loadDecoded(DecodedFile file, const QString& fileName, QBy
 
 void EncodedDocument::reset()
 {
+    clearState();
+    changed();
+}
+
+void EncodedDocument::clearState()
+{
     encoding_ = DocumentEncoding::utf8();
     editor_.SetCharacterSet(encoding_.charset());
     chosen_.reset();
@@ -383,7 +382,6 @@ void EncodedDocument::reset()
     original_ = QByteArray();
     decodeLossLine_ = 0;
     steps_.clear();
-    changed();
 }
 
 void EncodedDocument::restore(QByteArray text, const DocumentEncoding& encoding, LineBreakStyle style)

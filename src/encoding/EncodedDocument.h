@@ -126,6 +126,8 @@ private:
     };
     void loadDecoded(DecodedFile file, const QString& fileName, QByteArray raw);
     void slicesEnded(const QString& error);
+    // UTF-8, no chosen encoding, nothing to tell or keep, no encoding steps.
+    void clearState();
     void apply(const State& state);
     void undoneOrRedone(bool redone);
     void changed();

@@ -14,42 +14,12 @@ bool hasZeroByte(quint64 word)
     return ((word - LowBits) & ~word & HighBits) != 0;
 }
 
-struct ByteScan {
-    bool validUtf8 = true;
-    bool nul = false;
-};
-
-ByteScan scanBytes(QByteArrayView text)
+// The whole of text: a sequence cut off by its end is not UTF-8 either.
+FileBytesScan scanBytes(QByteArrayView text)
 {
-    ByteScan scan;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size) {
-        if (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, p + i, 8);
-            if (!(word & HighBits)) {
-                if (hasZeroByte(word)) scan.nul = true;
-                i += 8;
-                continue;
-            }
-        }
-        if (p[i] < 0x80) {
-            if (p[i] == 0) scan.nul = true;
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        const int n = Utf8SequenceLength(p + i, size - i, &cp);
-        if (n == 0) {
-            scan.validUtf8 = false;
-            // The rest only matters for NUL bytes.
-            if (!scan.nul) scan.nul = std::memchr(p + i, 0, size_t(size - i)) != nullptr;
-            break;
-        }
-        i += n;
-    }
+    FileBytesScan scan;
+    if (ScanFileBytes(scan, text) < text.size())
+        scan.validUtf8 = false;
     return scan;
 }
 
@@ -210,7 +180,7 @@ DecodedFile DecodeFileAs(QByteArray bytes, const DocumentEncoding& encoding)
         bytes.remove(0, mark.size());
     switch (encoding.form) {
     case DocumentEncoding::Utf8: {
-        const ByteScan scan = scanBytes(bytes);
+        const FileBytesScan scan = scanBytes(bytes);
         DecodedFile file{std::move(bytes), marked, FileNotice::None, -1};
         file.notice = scan.nul ? FileNotice::Binary : scan.validUtf8 ? FileNotice::None : FileNotice::InvalidUtf8;
         return file;
@@ -247,7 +217,7 @@ DecodedFile DecodeFile(QByteArray bytes, const DocumentEncoding& fallback)
     if (view.startsWith("\xFE\xFF"))
         return DecodeFileAs(std::move(bytes), DocumentEncoding::utf16(false));
 
-    const ByteScan scan = scanBytes(bytes);
+    const FileBytesScan scan = scanBytes(bytes);
     const DocumentEncoding encoding = scan.validUtf8 ? DocumentEncoding::utf8() : fallback;
     const FileNotice notice = scan.nul ? FileNotice::Binary : scan.validUtf8 ? FileNotice::None : FileNotice::NotUtf8;
     return {std::move(bytes), encoding, notice, -1};
