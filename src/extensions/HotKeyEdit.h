@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+class QKeyEvent;
+
 // Shows the shortcut's text ("Ctrl+Alt+K", or "None"). Pressing a key with any
 // modifiers makes it the shortcut; Backspace or Delete alone clears it, so that "no key
 // at all" can be chosen. Modifier keys on their own change nothing.
@@ -15,6 +17,9 @@ public:
 
     TShortCut shortCut() const { return shortCut_; }
     void setShortCut(TShortCut shortCut);
+    // In a dialog of many fields, Tab and Shift+Tab move on and a bare Escape closes the
+    // dialog instead of being taken (off by default: an extension's key may be any key).
+    void setLeavesDialogKeys(bool leaves) { leavesDialogKeys_ = leaves; }
 
 signals:
     void shortCutChanged(TShortCut shortCut);
@@ -24,5 +29,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    bool isDialogKey(const QKeyEvent* event) const;
+
     TShortCut shortCut_ = 0;
+    bool leavesDialogKeys_ = false;
 };

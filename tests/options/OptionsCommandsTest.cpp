@@ -18,7 +18,7 @@
 #include "options/dialogs/TEditorOptionsPage.h"
 #include "options/dialogs/TGeneralOptionsPage.h"
 #include "options/dialogs/THighlightOptionsPage.h"
-#include "options/dialogs/THotKeyEdit.h"
+#include "extensions/HotKeyEdit.h"
 #include "options/dialogs/TOptionsBarForm.h"
 #include "options/dialogs/TOptionsForm.h"
 #include "options/dialogs/TShortcutsPage.h"

@@ -3,7 +3,7 @@
 #include "core/SharedHelpers.h"
 #include "editor/VirtualKeys.h"
 #include "options/ShortcutTable.h"
-#include "options/dialogs/THotKeyEdit.h"
+#include "extensions/HotKeyEdit.h"
 #include "shell/FrameActions.h"
 #include "shell/UserDialogs.h"
 
@@ -29,8 +29,9 @@ const QStringList& TShortcutsPage::Categories()
 TShortcutsPage::TShortcutsPage(QList<QAction*> builtIn, std::function<QList<QAction*>()> extensions,
                                UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), builtIn_(std::move(builtIn)), extensions_(std::move(extensions)), dialogs_(dialogs),
-      categories_(new QListWidget), actions_(new QTreeWidget), hotKey_(new THotKeyEdit)
+      categories_(new QListWidget), actions_(new QTreeWidget), hotKey_(new HotKeyEdit)
 {
+    hotKey_->setLeavesDialogKeys(true);
     categories_->addItems(Categories());
     actions_->setHeaderLabels({QStringLiteral("Command"), QStringLiteral("Shortcut")});
     actions_->setRootIsDecorated(false);

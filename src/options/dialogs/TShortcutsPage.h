@@ -11,7 +11,7 @@
 class QAction;
 class QListWidget;
 class QTreeWidget;
-class THotKeyEdit;
+class HotKeyEdit;
 class UserDialogs;
 
 // Assignments act on the live actions at once; the dialog's Cancel does not undo them
@@ -31,7 +31,7 @@ public:
 
     QListWidget* categories() const { return categories_; }
     QTreeWidget* actions() const { return actions_; }
-    THotKeyEdit* hotKey() const { return hotKey_; }
+    HotKeyEdit* hotKey() const { return hotKey_; }
 
     void chooseCategory(const QString& category);
     // Selects the listed action with this name; false when it is not listed.
@@ -53,5 +53,5 @@ private:
     UserDialogs& dialogs_;
     QListWidget* categories_;
     QTreeWidget* actions_;
-    THotKeyEdit* hotKey_;
+    HotKeyEdit* hotKey_;
 };
