@@ -53,7 +53,9 @@ TEST(DragDrop, DropsInsideTheSelectionDoNothing)
     for (const Case& c : cases) {
         EditorFixture f("01[234|56789");
         EXPECT_EQ(TEditorDragDrop::dropText(f.ed, f.ed, c.drop, c.move), c.changes) << c.drop.CharIndex << c.move;
-        if (!c.changes) EXPECT_EQ(str(f.state()), "01[234|56789");
+        if (!c.changes) {
+            EXPECT_EQ(str(f.state()), "01[234|56789");
+        }
     }
     EditorFixture copy("01[234|56789");
     TEditorDragDrop::dropText(copy.ed, copy.ed, {6, 1}, false);

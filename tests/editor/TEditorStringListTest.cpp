@@ -558,9 +558,10 @@ TEST(TEditorStringList, RandomEditsMatchAPlainModel)
             break;
         }
         ASSERT_EQ(list.Count(), int(model.size())) << "step " << step;
-        if (step % 97 == 0 || step > 19900)
+        if (step % 97 == 0 || step > 19900) {
             for (int i = 0; i < list.Count(); ++i)
                 ASSERT_EQ(list.Get(i), bytes(model[i])) << "step " << step << " line " << i;
+        }
     }
     // Edits left unreferenced bytes behind; storage stays proportional to the live text.
     qint64 live = 0;
